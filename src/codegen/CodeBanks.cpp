@@ -1,0 +1,64 @@
+#include "codegen/CodeBanks.h"
+
+namespace zorv {
+
+CodeImage makeCodeImage() {
+    CodeImage image;
+    image.banks.push_back(CodeBank{{}, 1, 0});
+    return image;
+}
+
+bool appendToBank(CodeBank& bank, std::uint8_t opcode, std::uint8_t operand, std::uint8_t size) {
+    if (bank.used > BANK_FILL_LIMIT - size) {
+        // The switch carries the refused instruction's operand along; its encoding leaves it out.
+        auto next = static_cast<std::uint8_t>(bank.number + 1);
+        bank.instructions.push_back(Instruction{OP_BANK_SWITCH, bank.used, operand, next, 2});
+        bank.used = static_cast<std::uint16_t>(bank.used + 2);
+        return false;
+    }
+    bank.instructions.push_back(Instruction{opcode, bank.used, operand, 0, size});
+    bank.used = static_cast<std::uint16_t>(bank.used + size);
+    return true;
+}
+
+bool addBank(CodeImage& image) {
+    std::uint8_t last = lastBank(image).number;
+    if (last == LAST_BANK_NUMBER) {
+        return false;
+    }
+    image.banks.push_back(CodeBank{{}, static_cast<std::uint8_t>(last + 1), 0});
+    return true;
+}
+
+bool emit(CodeImage& image, std::uint8_t opcode, std::uint8_t operand) {
+    InstructionShape shape = instructionSize(opcode, operand);
+    CodeBank& bank = lastBank(image);
+    bool fits = bank.used <= BANK_FILL_LIMIT - shape.size;
+    if (!fits && bank.number == LAST_BANK_NUMBER) {
+        return false;
+    }
+    if (appendToBank(bank, opcode, shape.operand, shape.size)) {
+        return true;
+    }
+    addBank(image);
+    // A fresh bank always has room, so this second append cannot refuse.
+    appendToBank(lastBank(image), opcode, shape.operand, shape.size);
+    return true;
+}
+
+int remaining(const CodeBank& bank) { return BANK_SIZE - bank.used; }
+
+void writeBanks(const CodeImage& image, std::FILE* out) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(BANK_SIZE);
+    for (const CodeBank& bank : image.banks) {
+        bytes.clear();
+        for (const Instruction& instruction : bank.instructions) {
+            encodeInstruction(instruction, bytes);
+        }
+        bytes.resize(bytes.size() + static_cast<std::size_t>(remaining(bank)), 0);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+    }
+}
+
+}  // namespace zorv

@@ -1,0 +1,4 @@
+#include "driver/Pipeline.h"
+#include "platform/Wildcards.h"
+
+int main(int argc, char** argv) { return zorv::runBuild(zorv::expandWildcards(argc, argv)); }

@@ -1,0 +1,28 @@
+#include "rom/RomImage.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace zorv {
+
+WriteResult writeRomImage(const char* path, const ByteBuffer& head, FileDatabase& database,
+                          const CodeImage& image) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) {
+        return WriteResult::CannotCreate;
+    }
+    std::fwrite(getData(head), 1, HEAD_COPY_SIZE, out);
+    write(database, out);
+    if (database.totalSize < DATABASE_SIZE) {
+        std::vector<std::uint8_t> fill(DATABASE_SIZE - database.totalSize, 0);
+        std::fwrite(fill.data(), 1, fill.size(), out);
+    }
+    writeBanks(image, out);
+
+    // The stream remembers any failed write; the close reports the last buffered one.
+    bool failed = std::ferror(out) != 0;
+    failed = std::fclose(out) != 0 || failed;
+    return failed ? WriteResult::CannotWrite : WriteResult::Written;
+}
+
+}  // namespace zorv

@@ -1,0 +1,38 @@
+// One file's bytes held in memory as a single owned block, followed by one NUL byte.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace zorv {
+
+struct ByteBuffer {
+    // The kept bytes in file order, then one NUL at index `length`; null until the first load.
+    std::unique_ptr<std::uint8_t[]> data;
+    // Number of kept bytes, the NUL not counted.
+    std::uint32_t length = 0;
+};
+
+// Results of the loads.
+constexpr int LOAD_OK = 1;
+constexpr int LOAD_CANNOT_OPEN = -1;
+// The file opened but could not be read whole: a read error, a stream that cannot be rewound, a
+// file that changed between the two passes, or more kept bytes than a 32-bit length can count.
+constexpr int LOAD_READ_FAILED = -2;
+
+// Keeps a byte when it returns nonzero; called with the byte's value, 0 to 255.
+using BytePredicate = int (*)(int);
+
+// Loads every byte of the file at `path`.
+int loadFile(ByteBuffer& buffer, const char* path);
+
+// Loads only the bytes of the file at `path` that `keep` accepts. The file is read twice through
+// the buffered stream, to count and then to store, so that exactly one block of `length` + 1 bytes
+// is allocated. On any result but LOAD_OK the buffer is left as it was.
+int loadFiltered(ByteBuffer& buffer, const char* path, BytePredicate keep);
+
+inline std::uint8_t* getData(ByteBuffer& buffer) { return buffer.data.get(); }
+inline const std::uint8_t* getData(const ByteBuffer& buffer) { return buffer.data.get(); }
+inline std::uint32_t getLength(const ByteBuffer& buffer) { return buffer.length; }
+
+}  // namespace zorv
