@@ -1,0 +1,113 @@
+#include <sys/stat.h>
+
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "source/ByteBuffer.h"
+#include "source/SourceCheck.h"
+
+namespace zorv {
+namespace {
+
+using test::ScratchDir;
+using test::writeFile;
+
+std::string contents(const ByteBuffer& buffer) {
+    return std::string(reinterpret_cast<const char*>(getData(buffer)), getLength(buffer));
+}
+
+TEST(ByteBuffer, NewBufferHoldsNoBlock) {
+    ByteBuffer buffer;
+    EXPECT_EQ(getData(buffer), nullptr);
+    EXPECT_EQ(getLength(buffer), 0u);
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    bool filtered;
+    std::string expected;
+};
+
+class Loads : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(Loads, KeepTheRightBytesFollowedByOneNul) {
+    const LoadCase& c = GetParam();
+    ScratchDir dir;
+    writeFile(dir.file("in"), c.file);
+    ByteBuffer buffer;
+    int result = c.filtered ? loadFiltered(buffer, dir.file("in").c_str(), isCommandChar)
+                            : loadFile(buffer, dir.file("in").c_str());
+    ASSERT_EQ(result, LOAD_OK);
+    ASSERT_NE(getData(buffer), nullptr);
+    EXPECT_EQ(contents(buffer), c.expected);
+    EXPECT_EQ(getData(buffer)[getLength(buffer)], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Loads,
+    testing::Values(LoadCase{"EmptyWhole", "", false, ""}, LoadCase{"EmptyFiltered", "", true, ""},
+                    LoadCase{"ProseFiltered", "Just words\nand spaces\r\n", true, ""},
+                    LoadCase{"NulAndFfKept", std::string("\x00\xFF\x00z", 4), false, std::string("\x00\xFF\x00z", 4)},
+                    LoadCase{"CrLfCounted", "+\r\n-\r\n", false, "+\r\n-\r\n"},
+                    LoadCase{"CrLfDropped", "+\r\n-\r\n", true, "+-"},
+                    LoadCase{"OnlyCommandsKept", "a+b[c-]d.e,f<g>h z?\xAB", true, "+[-].,<>"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ByteBuffer, MissingFileFailsAndKeepsTheOldBlock) {
+    ScratchDir dir;
+    writeFile(dir.file("old"), "+-+");
+    ByteBuffer buffer;
+    ASSERT_EQ(loadFile(buffer, dir.file("old").c_str()), LOAD_OK);
+    const std::uint8_t* before = getData(buffer);
+
+    EXPECT_EQ(loadFile(buffer, dir.file("missing").c_str()), LOAD_CANNOT_OPEN);
+    EXPECT_EQ(getData(buffer), before);
+    EXPECT_EQ(contents(buffer), "+-+");
+}
+
+TEST(ByteBuffer, SecondLoadReplacesTheBlock) {
+    ScratchDir dir;
+    writeFile(dir.file("long"), "0123456789");
+    writeFile(dir.file("short"), "ab");
+    ByteBuffer buffer;
+    ASSERT_EQ(loadFile(buffer, dir.file("long").c_str()), LOAD_OK);
+    ASSERT_EQ(loadFile(buffer, dir.file("short").c_str()), LOAD_OK);
+    EXPECT_EQ(contents(buffer), "ab");
+    EXPECT_EQ(getData(buffer)[2], 0);
+}
+
+// A directory opens on Linux but every read of it fails.
+TEST(ByteBuffer, DirectoryIsAReadFailureThatKeepsTheOldBlock) {
+    ScratchDir dir;
+    writeFile(dir.file("old"), "[]");
+    ByteBuffer buffer;
+    ASSERT_EQ(loadFile(buffer, dir.file("old").c_str()), LOAD_OK);
+
+    EXPECT_EQ(loadFiltered(buffer, dir.path.c_str(), isCommandChar), LOAD_READ_FAILED);
+    EXPECT_EQ(contents(buffer), "[]");
+}
+
+// A FIFO cannot be rewound for the second pass.
+TEST(ByteBuffer, StreamThatCannotRewindIsAReadFailure) {
+    ScratchDir dir;
+    std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::FILE* writer = nullptr;
+    std::thread feeder([&] {
+        writer = std::fopen(fifo.c_str(), "wb");
+        std::fputs("+++", writer);
+        std::fclose(writer);
+    });
+    ByteBuffer buffer;
+    int result = loadFile(buffer, fifo.c_str());
+    feeder.join();
+    EXPECT_EQ(result, LOAD_READ_FAILED);
+    EXPECT_EQ(getData(buffer), nullptr);
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,95 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "BufferFixture.h"
+#include "source/SourceCheck.h"
+
+namespace zorv {
+namespace {
+
+using test::bufferOf;
+using test::textOf;
+
+TEST(IsCommandChar, AcceptsExactlyTheEightCommandsByLowByte) {
+    const std::string commands = "><+-.,[]";
+    for (int c = 0; c < 256; ++c) {
+        int expected = commands.find(static_cast<char>(c)) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(isCommandChar(c), expected) << "byte " << c;
+        EXPECT_EQ(isCommandChar(c + 0x100), expected) << "byte " << c << " with high bits";
+    }
+}
+
+TEST(CheckBrackets, BalancedSourcesReturn) {
+    for (const char* source : {"", "[]", "[[]][]", "+[->+<]", "[[[[[[]]]]]]"}) {
+        ByteBuffer buffer = bufferOf(source);
+        checkBrackets(buffer, "ok.bf");
+        SUCCEED() << source;
+    }
+}
+
+struct UnbalancedCase {
+    const char* name;
+    const char* source;
+    const char* message;
+};
+
+class CheckBracketsDeath : public testing::TestWithParam<UnbalancedCase> {};
+
+TEST_P(CheckBracketsDeath, PrintsItsExactMessageAndExitsWithOne) {
+    const UnbalancedCase& c = GetParam();
+    ByteBuffer buffer = bufferOf(c.source);
+    // Run the check in a child whose standard output goes to a pipe we read back.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        checkBrackets(buffer, "dir/prog.bf");
+        std::exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string printed;
+    char chunk[256];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+        printed.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(printed, c.message);
+}
+
+const char* const MISMATCH = "\nParse error (file dir/prog.bf): Mis-matched brackets.\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CheckBracketsDeath,
+    testing::Values(UnbalancedCase{"CloseBeforeOpen", "][", MISMATCH},
+                    UnbalancedCase{"ExtraClose", "[]]", MISMATCH},
+                    UnbalancedCase{"ExtraCloseAfterClearLoop", "[-]]", MISMATCH},
+                    UnbalancedCase{"StopsAtTheFirstFault", "]]]][[[[", MISMATCH},
+                    UnbalancedCase{"ThreeOpen", "[[[", "\nParse error (file dir/prog.bf): You need 3 more ] to break even.\n\n"},
+                    UnbalancedCase{"OneOpen", "[[]", "\nParse error (file dir/prog.bf): You need 1 more ] to break even.\n\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RewriteClearLoops, RewritesEveryClearLoopInPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[-]", "z?\?"},         {"[[-]]", "[z?\?]"},   {"[-][-]", "z?\?z?\?"}, {"[[-][-]]", "[z?\?z?\?]"},
+        {"[-[-]]", "[-z?\?]"},   {"[[-]-]", "[z?\?-]"}, {"--[-]--", "--z?\?--"}, {"+[-]", "+z?\?"},
+        {"[--]", "[--]"},       {"[+]", "[+]"},       {"[]", "[]"},           {"-", "-"},
+        {"", ""},
+    };
+    for (const auto& [before, after] : cases) {
+        ByteBuffer buffer = bufferOf(before);
+        rewriteClearLoops(buffer);
+        EXPECT_EQ(textOf(buffer), after) << "source " << before;
+        EXPECT_EQ(getData(buffer)[getLength(buffer)], 0);
+    }
+}
+
+}  // namespace
+}  // namespace zorv

@@ -1,0 +1,62 @@
+// Small file helpers for the unit tests: a scratch directory and whole-file reads and writes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zorv::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh directory, removed with everything in it when the object goes.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorv-unit-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+inline void writeFile(const std::string& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+inline Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything `produce` writes to a stream, for writers that take a FILE*.
+template <typename Writer>
+Bytes capture(Writer produce) {
+    std::FILE* stream = std::tmpfile();
+    produce(stream);
+    std::fflush(stream);
+    Bytes bytes(static_cast<std::size_t>(std::ftell(stream)));
+    std::rewind(stream);
+    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), stream);
+    bytes.resize(got);
+    std::fclose(stream);
+    return bytes;
+}
+
+inline Bytes bytesOf(std::initializer_list<int> values) {
+    Bytes bytes;
+    for (int v : values) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+    return bytes;
+}
+
+}  // namespace zorv::test
