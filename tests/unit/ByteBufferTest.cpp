@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "source/ByteBuffer.h"
 #include "source/SourceCheck.h"
@@ -107,6 +109,22 @@ TEST(ByteBuffer, StreamThatCannotRewindIsAReadFailure) {
     feeder.join();
     EXPECT_EQ(result, LOAD_READ_FAILED);
     EXPECT_EQ(getData(buffer), nullptr);
+}
+
+// Address space capped below the file's size: the block cannot be had.
+TEST(ByteBuffer, AllocationFailureEndsTheProcessWithItsMessage) {
+    ScratchDir dir;
+    const std::uintmax_t size = 128u << 20;
+    { std::ofstream(dir.file("big"), std::ios::binary); }
+    std::filesystem::resize_file(dir.file("big"), size);  // sparse: quick to make, read as zeros
+    test::ChildResult result = test::runInChild([&] {
+        rlimit limit{size / 2, size / 2};
+        setrlimit(RLIMIT_AS, &limit);
+        ByteBuffer buffer;
+        loadFile(buffer, dir.file("big").c_str());
+    });
+    EXPECT_EQ(result.out, "Failed to allocate memory.");
+    EXPECT_EQ(result.status, 1);
 }
 
 }  // namespace

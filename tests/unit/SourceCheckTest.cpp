@@ -1,9 +1,7 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "BufferFixture.h"
+#include "ChildProcess.h"
 #include "source/SourceCheck.h"
 
 namespace zorv {
@@ -40,28 +38,9 @@ class CheckBracketsDeath : public testing::TestWithParam<UnbalancedCase> {};
 TEST_P(CheckBracketsDeath, PrintsItsExactMessageAndExitsWithOne) {
     const UnbalancedCase& c = GetParam();
     ByteBuffer buffer = bufferOf(c.source);
-    // Run the check in a child whose standard output goes to a pipe we read back.
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        checkBrackets(buffer, "dir/prog.bf");
-        std::exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string printed;
-    char chunk[256];
-    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
-        printed.append(chunk, static_cast<std::size_t>(n));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(printed, c.message);
+    test::ChildResult result = test::runInChild([&] { checkBrackets(buffer, "dir/prog.bf"); });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, c.message);
 }
 
 const char* const MISMATCH = "\nParse error (file dir/prog.bf): Mis-matched brackets.\n\n";
