@@ -1,0 +1,43 @@
+// RGBFIX.EXE [-q] [-p] [-v] [-bHH] FILE: fixes a Game Boy image's header in place.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FixImage.h"
+#include "FixerOptions.h"
+#include "ImageFile.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "RGBFIX.EXE: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zorv::fixer;
+    ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        return fail(parsed.error);
+    }
+    const FixerOptions& options = parsed.options;
+    Image image;
+    std::string error = readImage(options.path, image);
+    if (!error.empty()) {
+        return fail(error);
+    }
+    FixResult fixed = fixImage(image, options);
+    if (!fixed.error.empty()) {
+        return fail(options.path + ": " + fixed.error);
+    }
+    error = replaceImage(options.path, image);
+    if (!error.empty()) {
+        return fail(error);
+    }
+    if (!options.quiet) {
+        std::printf("%s: %s\n", options.path.c_str(), fixed.summary.c_str());
+    }
+    return 0;
+}
