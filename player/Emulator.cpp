@@ -1,0 +1,97 @@
+#include "Emulator.h"
+
+#include <fcntl.h>
+#include <mgba-util/vfs.h>
+#include <mgba/core/core.h>
+#include <mgba/core/log.h>
+#include <mgba/core/timing.h>
+#include <mgba/internal/gb/gb.h>
+#include <mgba/internal/gb/sio.h>
+
+#include <cstdarg>
+
+namespace zorv::player {
+namespace {
+
+// mGBA's own log would mix with the program's output; the player reports problems itself.
+void discardLog(mLogger*, int, mLogLevel, const char*, va_list) {}
+
+mLogger silentLogger{discardLog, nullptr};
+
+}  // namespace
+
+std::string startEmulator(Emulator& emulator, const std::string& path) {
+    mLogSetDefaultLogger(&silentLogger);
+    VFile* file = VFileOpen(path.c_str(), O_RDONLY);
+    if (!file) {
+        return "cannot open '" + path + "'";
+    }
+    if (!GBIsROM(file)) {
+        file->close(file);
+        return "the emulator refuses '" + path + "' (no valid Game Boy header)";
+    }
+    mCore* core = mCoreCreate(mPLATFORM_GB);
+    if (!core || !core->init(core)) {
+        file->close(file);
+        return "cannot create the emulator core";
+    }
+    mCoreInitConfig(core, nullptr);
+    emulator.screen.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    core->setVideoBuffer(core, reinterpret_cast<color_t*>(emulator.screen.data()), SCREEN_WIDTH);
+    if (!core->loadROM(core, file)) {
+        mCoreConfigDeinit(&core->config);
+        core->deinit(core);
+        return "the emulator refuses '" + path + "'";
+    }
+    core->reset(core);
+    emulator.core = core;
+    emulator.serial = std::make_unique<SerialCapture>();
+    initSerialCapture(*emulator.serial);
+    GBSIOSetDriver(&static_cast<GB*>(core->board)->sio, &emulator.serial->driver);
+    return "";
+}
+
+void stopEmulator(Emulator& emulator) {
+    if (emulator.core) {
+        GBSIOSetDriver(&static_cast<GB*>(emulator.core->board)->sio, nullptr);
+        mCoreConfigDeinit(&emulator.core->config);
+        emulator.core->deinit(emulator.core);
+        emulator.core = nullptr;
+    }
+}
+
+void runFrame(Emulator& emulator) {
+    emulator.core->runFrame(emulator.core);
+}
+
+void stepInstruction(Emulator& emulator) {
+    emulator.core->step(emulator.core);
+}
+
+std::uint32_t frameCounter(const Emulator& emulator) {
+    return emulator.core->frameCounter(emulator.core);
+}
+
+std::int32_t clockNow(const Emulator& emulator) {
+    return mTimingCurrentTime(emulator.core->timing);
+}
+
+std::uint8_t readByte(const Emulator& emulator, std::uint16_t address) {
+    // rawRead8 is the debugger's view: no side effects on the machine.
+    return static_cast<std::uint8_t>(emulator.core->rawRead8(emulator.core, address, -1));
+}
+
+void setButtons(Emulator& emulator, std::uint32_t buttons) {
+    emulator.core->setKeys(emulator.core, buttons);
+}
+
+void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot) {
+    snapshot.resize(emulator.core->stateSize(emulator.core));
+    emulator.core->saveState(emulator.core, snapshot.data());
+}
+
+void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) {
+    emulator.core->loadState(emulator.core, snapshot.data());
+}
+
+}  // namespace zorv::player

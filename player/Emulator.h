@@ -1,0 +1,59 @@
+// The one seam to libmgba: a Game Boy core with its screen, its serial capture and the reads and
+// controls zorvPlay needs. Everything else in the player speaks in these terms.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SerialCapture.h"
+
+struct mCore;
+
+namespace zorv::player {
+
+constexpr int SCREEN_WIDTH = 160;
+constexpr int SCREEN_HEIGHT = 144;
+
+// mGBA's Game Boy clock runs at twice the T-cycle rate: 8 units per M-cycle.
+constexpr std::int64_t TIMING_UNITS_PER_M_CYCLE = 8;
+
+// Joypad bits as mGBA numbers them.
+enum Button : std::uint32_t {
+    BUTTON_A = 1u << 0,
+    BUTTON_B = 1u << 1,
+    BUTTON_SELECT = 1u << 2,
+    BUTTON_START = 1u << 3,
+    BUTTON_RIGHT = 1u << 4,
+    BUTTON_LEFT = 1u << 5,
+    BUTTON_UP = 1u << 6,
+    BUTTON_DOWN = 1u << 7,
+};
+
+struct Emulator {
+    mCore* core = nullptr;
+    std::vector<std::uint32_t> screen;  // SCREEN_WIDTH x SCREEN_HEIGHT, mGBA's 32-bit colour
+    std::unique_ptr<SerialCapture> serial;  // at a fixed address: mGBA keeps a pointer to its driver
+};
+
+// Loads and resets the ROM at `path`, attaches the serial capture; returns an error message, empty
+// on success (`emulator` is then ready to run).
+std::string startEmulator(Emulator& emulator, const std::string& path);
+void stopEmulator(Emulator& emulator);
+
+void runFrame(Emulator& emulator);
+void stepInstruction(Emulator& emulator);
+std::uint32_t frameCounter(const Emulator& emulator);
+
+// The emulated clock in mGBA's units; a 32-bit counter that wraps: subtract only near readings.
+std::int32_t clockNow(const Emulator& emulator);
+
+std::uint8_t readByte(const Emulator& emulator, std::uint16_t address);
+void setButtons(Emulator& emulator, std::uint32_t buttons);
+
+// A snapshot of the whole machine, to run a stretch again.
+void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot);
+void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot);
+
+}  // namespace zorv::player

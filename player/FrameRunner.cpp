@@ -1,0 +1,81 @@
+#include "FrameRunner.h"
+
+#include "RuntimeState.h"
+
+namespace zorv::player {
+namespace {
+
+// Counts the units of one stretch of emulation against the program's run, and notes its start
+// and end by the state the stretch left behind.
+void account(CycleCount& cycles, std::int32_t before, std::int32_t after, std::uint8_t state) {
+    if (cycles.started && !cycles.ended) {
+        // The clock is 32 bits and wraps; a difference over one stretch is still right.
+        cycles.units += static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
+    }
+    if (!cycles.started && hasStarted(state)) {
+        cycles.started = true;
+        cycles.units = 0;
+    }
+    if (cycles.started && state == STATE_ENDED) {
+        cycles.ended = true;
+    }
+}
+
+// Replays the frame saved in the snapshot one instruction at a time up to the transition the
+// whole-frame run revealed; the rest of the frame runs on with the next advanceFrame.
+void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
+    Emulator& emulator = runner.emulator;
+    loadMachine(emulator, runner.snapshot);
+    // The bytes of the frame will be written again by the replay.
+    emulator.serial->bytes.resize(outputMark);
+    bool startedBefore = runner.cycles.started;
+    std::uint32_t frame = frameCounter(emulator);
+    while (frameCounter(emulator) == frame) {
+        std::int32_t before = clockNow(emulator);
+        stepInstruction(emulator);
+        account(runner.cycles, before, clockNow(emulator), runtimeState(emulator));
+        if (runner.cycles.ended || (!startedBefore && runner.cycles.started)) {
+            return;
+        }
+    }
+}
+
+void passOutputOn(FrameRunner& runner) {
+    const std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
+    if (bytes.size() > runner.bytesPassedOn) {
+        std::fwrite(bytes.data() + runner.bytesPassedOn, 1, bytes.size() - runner.bytesPassedOn, runner.output);
+        std::fflush(runner.output);
+        runner.bytesPassedOn = bytes.size();
+    }
+}
+
+}  // namespace
+
+void advanceFrame(FrameRunner& runner) {
+    if (outOfFrames(runner)) {
+        return;
+    }
+    Emulator& emulator = runner.emulator;
+    bool watching = runner.countCycles && !runner.cycles.ended;
+    std::size_t outputMark = emulator.serial->bytes.size();
+    if (watching) {
+        saveMachine(emulator, runner.snapshot);
+    }
+    std::int32_t before = clockNow(emulator);
+    runFrame(emulator);
+    std::int32_t after = clockNow(emulator);
+    ++runner.frames;
+    if (watching) {
+        std::uint8_t state = runtimeState(emulator);
+        bool starts = !runner.cycles.started && hasStarted(state);
+        bool ends = runner.cycles.started && state == STATE_ENDED;
+        if (starts || ends) {
+            replayToTransition(runner, outputMark);
+        } else {
+            account(runner.cycles, before, after, state);
+        }
+    }
+    passOutputOn(runner);
+}
+
+}  // namespace zorv::player

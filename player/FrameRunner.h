@@ -1,0 +1,42 @@
+// Runs the machine frame by frame: passes the program's output on, keeps to the frame budget, and
+// when asked counts the exact M-cycles from the program's start to its end.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "Emulator.h"
+
+namespace zorv::player {
+
+struct CycleCount {
+    bool started = false;  // the state has become "running" (or later) once
+    bool ended = false;    // ... and then "ended"
+    std::int64_t units = 0;  // mGBA clock units between the two, so far
+};
+
+struct FrameRunner {
+    Emulator& emulator;
+    std::FILE* output;  // where the program's bytes go, flushed after every frame
+    long maxFrames;
+    bool countCycles;
+    long frames = 0;
+    CycleCount cycles;
+    std::size_t bytesPassedOn = 0;  // of emulator.serial->bytes
+    std::vector<std::uint8_t> snapshot;  // the machine at the start of the current frame
+};
+
+// Runs one frame (unless the budget is spent). With cycle counting, a frame in which the program
+// starts or ends is run again from its start, instruction by instruction, to find the exact points.
+void advanceFrame(FrameRunner& runner);
+
+inline bool outOfFrames(const FrameRunner& runner) {
+    return runner.frames >= runner.maxFrames;
+}
+
+inline std::int64_t cycleCount(const FrameRunner& runner) {
+    return runner.cycles.units / TIMING_UNITS_PER_M_CYCLE;
+}
+
+}  // namespace zorv::player

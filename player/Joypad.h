@@ -1,0 +1,29 @@
+// Playing the ROM as a person does: menu selection and typing on the on-screen keyboard.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "FrameRunner.h"
+
+namespace zorv::player {
+
+// Holds `buttons` until the runtime counts a button event (or a few frames pass), then releases
+// them and lets two frames pass so that the next press is a new edge. True when the runtime acted.
+bool press(FrameRunner& runner, std::uint32_t buttons);
+
+// Runs until the runtime has booted, then, if it shows the menu, moves the cursor to program
+// `number` (1-based) and starts it. Returns once the program has started (or the budget is spent).
+void startProgram(FrameRunner& runner, int number);
+
+struct Typist {
+    const std::vector<std::uint8_t>& input;
+    std::size_t next = 0;  // index of the next byte to type; past the end: end of input
+};
+
+// With the keyboard shown: one button press toward typing the next byte (a cursor move, or the
+// key itself), or end of input once every byte is typed.
+void pressTowardNextKey(FrameRunner& runner, Typist& typist);
+
+}  // namespace zorv::player

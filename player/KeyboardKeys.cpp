@@ -1,0 +1,32 @@
+#include "KeyboardKeys.h"
+
+#include "keyboard_layout.h"
+
+namespace zorv::player {
+
+KeyPosition keyPosition(int code) {
+    using namespace zorv::keyboard;
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        for (int column = 0; column < ROW_LENGTH[row]; ++column) {
+            if (KEYS[row][column] == code) {
+                return {row, column};
+            }
+        }
+    }
+    return {};
+}
+
+bool isTypeable(std::uint8_t byte) {
+    return byte == zorv::keyboard::KEY_NEWLINE || (byte >= 32 && byte <= 126);
+}
+
+std::size_t firstUntypeable(const std::vector<std::uint8_t>& input) {
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (!isTypeable(input[i])) {
+            return i;
+        }
+    }
+    return input.size();
+}
+
+}  // namespace zorv::player

@@ -1,0 +1,24 @@
+// Where each byte sits on the runtime's on-screen keyboard (from the generated keyboard_layout.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zorv::player {
+
+struct KeyPosition {
+    int row = -1;  // -1: the keyboard has no such key
+    int column = -1;
+};
+
+// The grid position of key `code` (a byte, or the end-of-input key code).
+KeyPosition keyPosition(int code);
+
+// True for the bytes a person can type: printable ASCII and newline.
+bool isTypeable(std::uint8_t byte);
+
+// The index of the first byte of `input` that cannot be typed, or input.size() when all can.
+std::size_t firstUntypeable(const std::vector<std::uint8_t>& input);
+
+}  // namespace zorv::player

@@ -1,0 +1,31 @@
+// zorvPlay's command line:
+//   zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] [--max-frames N] [--cycles]
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zorv::player {
+
+constexpr long DEFAULT_MAX_FRAMES = 216000;  // one hour of emulated time
+
+struct PlayerOptions {
+    std::string romPath;
+    std::string program;         // a database name or a 1-based number; empty: the first program
+    std::string inputPath;       // empty: standard input
+    std::string screenshotPath;  // empty: no screenshot
+    long maxFrames = DEFAULT_MAX_FRAMES;
+    bool cycles = false;
+};
+
+struct ParsedPlayerOptions {
+    PlayerOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+extern const char* const PLAYER_USAGE;
+
+// `arguments` excludes the program name. Options may come before or after the ROM.
+ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments);
+
+}  // namespace zorv::player
