@@ -1,0 +1,162 @@
+// ROMs compiled by zorvBuild and played by zorvPlay: what the program prints must be what beef
+// prints for the same source and input, or, where beef's tape differs from ours (wrapping), the
+// output worked out by hand from the runtime's 8192-cell tape.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ToolRun.h"
+
+namespace zorv::emulator {
+namespace {
+
+constexpr int TAPE_SIZE = 8192;
+
+std::string repeat(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+NamedSource example(const std::string& name) {
+    return {name, readFile(std::string(ZORV_EXAMPLES_DIR) + "/" + name)};
+}
+
+NamedSource testProgram(const std::string& name) {
+    return {name, readFile(std::string(ZORV_TEST_PROGRAMS_DIR) + "/" + name)};
+}
+
+// A program of `count` one-byte instructions that print nothing: "+>" never folds. With its
+// OP_END it fills count + 1 bytes.
+std::string oneByteInstructions(int count) {
+    return repeat("+>", count / 2) + (count % 2 ? "+" : "");
+}
+
+struct PlayCase {
+    std::string name;
+    std::vector<NamedSource> sources;
+    std::string program;  // --program; empty: the first
+    std::string input;
+    std::optional<std::string> expected;  // exact output; without it beef's on the selected source
+    bool inputFromFile = false;           // --input FILE instead of standard input
+};
+
+std::string allByteValues() {
+    std::string bytes;
+    for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+    return bytes;
+}
+
+std::string printableKeys() {
+    std::string keys;
+    for (int value = 32; value <= 126; ++value) keys += static_cast<char>(value);
+    return keys + "\n";
+}
+
+std::vector<NamedSource> numberedPrograms(int count) {
+    std::vector<NamedSource> sources;
+    for (int k = 1; k <= count; ++k) {
+        std::string name = std::string("p") + (k < 10 ? "0" : "") + std::to_string(k) + ".bf";
+        sources.push_back({name, repeat("+", 64 + k) + ".++++++++++++++++++++++++++++++++++++++++++++++."});
+    }
+    return sources;
+}
+
+std::vector<PlayCase> playCases() {
+    // A loop whose '[' is the last instruction of bank 1 (at 16378, 4 bytes): its body starts in
+    // bank 2, and its ']' jumps back to the bank switch at the end of bank 1.
+    std::string intoBank2 = oneByteInstructions(16376) + "+." + "[+]" + ".<.";
+    // The same loop skipped: its '[' must jump forward into bank 2.
+    std::string skipIntoBank2 = oneByteInstructions(16376) + ">." + "[+]" + "+.";
+    // A loop that runs three times over a body of 16000 instructions across banks 1 and 2 (it
+    // stays within the tape: beef's tape differs from ours only past 8192 cells).
+    std::string bodyAcrossBanks = "+++[" + repeat(">+", 8000) + repeat("<", 8000) + "-]" +
+                                  ">." + repeat(">", 7999) + ".";
+    return {
+        {"example_hello", {example("hello.bf")}, "", "", std::nullopt},
+        {"example_echo_typed_lines", {example("echo.bf")}, "", "Hello there\nsecond line\n", std::nullopt},
+        {"example_echo_input_file", {example("echo.bf")}, "", "from a file", std::nullopt, true},
+        {"example_numbers_scroll_the_screen", {example("numbers.bf")}, "", "", std::nullopt},
+        {"example_triangle", {example("triangle.bf")}, "", "", std::nullopt},
+        {"example_squares_over_several_banks", {example("squares.bf")}, "", "", std::nullopt},
+        {"every_opcode", {testProgram("opcodes.bf")}, "", "AB", std::nullopt},
+        {"nested_and_empty_loops", {testProgram("loops.bf")}, "", "", std::nullopt},
+        {"clear_loops", {testProgram("clear.bf")}, "", "", std::nullopt},
+        {"input_with_newline_then_end", {testProgram("input.bf")}, "", "a\nb", std::nullopt},
+        {"input_ends_at_once", {testProgram("input.bf")}, "", "", std::nullopt},
+        {"every_key_of_the_keyboard", {example("echo.bf")}, "", printableKeys(), std::nullopt},
+        {"runs_of_255_256_257",
+         {{"runs.bf", repeat("+", 255) + "." + repeat("+", 256) + "." + repeat("+", 257) + "." +
+                          repeat("-", 255) + "." + repeat("-", 256) + "." + repeat("-", 511) + "." +
+                          "[-]+++++++" + repeat(">", 255) + "+++++++++" + repeat("<", 255) + "." +
+                          repeat(">", 255) + "." + repeat(">", 256) + "+++." + repeat("<", 256) + "." +
+                          repeat("<", 255) + "." + repeat(">", 511) + "."}},
+         "", "", std::nullopt},
+        {"all_256_byte_values", {{"bytes.bf", "." + repeat("+.", 255)}}, "", "", allByteValues()},
+        {"tape_wraps_at_the_right_end",
+         {{"wrap.bf", repeat("+", 65) + repeat(">", TAPE_SIZE) + "." + repeat(">", TAPE_SIZE - 1) + "++." +
+                          ">" + "."}},
+         "", "", std::string("A\2A")},
+        {"tape_wraps_at_the_left_end",
+         {{"wrap.bf", "<" + repeat("+", 66) + "." + ">" + "." + repeat("<", TAPE_SIZE + 1) + "." +
+                          repeat("<", 300) + "+++." + repeat(">", 300) + repeat("<", TAPE_SIZE) + "."}},
+         "", "", std::string("B\0B\3B", 5)},
+        {"loop_into_the_next_bank", {{"bank.bf", intoBank2}}, "", "", std::nullopt},
+        {"loop_skipped_into_the_next_bank", {{"bank.bf", skipIntoBank2}}, "", "", std::nullopt},
+        {"loop_body_across_banks", {{"bank.bf", bodyAcrossBanks}}, "", "", std::nullopt},
+        {"entry_is_a_bank_switch",
+         {{"filler.bf", oneByteInstructions(16381)}, example("hello.bf")}, "hello.bf", "", std::nullopt},
+        {"menu_by_name", {example("hello.bf"), example("numbers.bf"), example("triangle.bf")}, "triangle.bf", "",
+         std::nullopt},
+        {"menu_by_number", {example("hello.bf"), example("numbers.bf"), example("triangle.bf")}, "2", "",
+         std::nullopt},
+        {"menu_longer_than_the_screen_by_number", numberedPrograms(24), "23", "", std::nullopt},
+        {"menu_longer_than_the_screen_by_name", numberedPrograms(24), "p24.bf", "", std::nullopt},
+    };
+}
+
+// The source the case plays, as zorvPlay picks it.
+const NamedSource& selectedSource(const PlayCase& c) {
+    for (const NamedSource& source : c.sources) {
+        if (source.name == c.program) return source;
+    }
+    return c.sources.at(c.program.empty() ? 0 : std::stoi(c.program) - 1);
+}
+
+class PlayCaseTest : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(PlayCaseTest, OutputMatches) {
+    const PlayCase& c = GetParam();
+    ScratchDirectory directory;
+    ToolRun build = buildRom(directory.path, "test.gb", c.sources);
+    ASSERT_EQ(build.status, 0) << build.out << build.err;
+
+    std::vector<std::string> arguments{"test.gb", "--max-frames", "30000"};
+    if (!c.program.empty()) {
+        arguments.insert(arguments.end(), {"--program", c.program});
+    }
+    if (c.inputFromFile) {
+        writeFile(directory.path / "input.txt", c.input);
+        arguments.insert(arguments.end(), {"--input", "input.txt"});
+    }
+    ToolRun play = runTool(directory.path, binPath("zorvPlay"), arguments, c.inputFromFile ? "" : c.input);
+    EXPECT_EQ(play.status, 0) << play.err;
+
+    std::string expected;
+    if (c.expected) {
+        expected = *c.expected;
+    } else {
+        const NamedSource& source = selectedSource(c);
+        ASSERT_EQ(source.text.find('!'), std::string::npos) << "beef would stop reading the program at '!'";
+        ToolRun reference = runBeef(directory.path, source.text, c.input);
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        expected = reference.out;
+    }
+    EXPECT_EQ(play.out, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, PlayCaseTest, ::testing::ValuesIn(playCases()),
+                         [](const ::testing::TestParamInfo<PlayCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zorv::emulator

@@ -1,0 +1,81 @@
+// zorvPlay's own failures: exit status 2 for bad arguments, input or ROM, 3 for a program that does
+// not end in time; one message on standard error, nothing on standard output.
+#include <gtest/gtest.h>
+
+#include "ToolRun.h"
+
+namespace zorv::emulator {
+namespace {
+
+struct FailureCase {
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string firstErrorLine;
+};
+
+class PlayerFailures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        directory = new ScratchDirectory;
+        ToolRun build = buildRom(directory->path, "test.gb", {{"one.bf", "+."}, {"loop.bf", "+[]"}});
+        ASSERT_EQ(build.status, 0) << build.out;
+        writeFile(directory->path / "text.gb", std::string(40000, 'x'));
+        // A zorv image the emulator must refuse: its boot logo is gone.
+        std::string noLogo = readFile(directory->path / "test.gb");
+        noLogo.replace(0x104, 48, std::string(48, '\0'));
+        writeFile(directory->path / "nologo.gb", noLogo);
+    }
+    static void TearDownTestSuite() { delete directory; }
+    static ScratchDirectory* directory;
+};
+
+ScratchDirectory* PlayerFailures::directory = nullptr;
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST_F(PlayerFailures, StatusAndMessage) {
+    const FailureCase cases[] = {
+        {{}, "", 2, "zorvPlay: no ROM given"},
+        {{"test.gb", "--speed"}, "", 2, "zorvPlay: unknown option '--speed'"},
+        {{"test.gb", "other.gb"}, "", 2, "zorvPlay: more than one ROM given ('test.gb', 'other.gb')"},
+        {{"test.gb", "--max-frames"}, "", 2, "zorvPlay: --max-frames needs a value"},
+        {{"test.gb", "--max-frames", "0"}, "", 2, "zorvPlay: --max-frames needs a positive whole number, not '0'"},
+        {{"test.gb", "--max-frames", "12x"}, "", 2, "zorvPlay: --max-frames needs a positive whole number, not '12x'"},
+        {{"missing.gb"}, "", 2, "zorvPlay: cannot open 'missing.gb': No such file or directory"},
+        {{"text.gb"}, "", 2, "zorvPlay: 'text.gb' is not a zorv image (no ZORV title, or shorter than two banks)"},
+        {{"nologo.gb"}, "", 2, "zorvPlay: the emulator refuses 'nologo.gb' (no valid Game Boy header)"},
+        {{"test.gb", "--program", "two.bf"}, "", 2,
+         "zorvPlay: the ROM has no program 'two.bf' (it holds 1 'one.bf', 2 'loop.bf')"},
+        {{"test.gb", "--program", "3"}, "", 2,
+         "zorvPlay: the ROM has no program '3' (it holds 1 'one.bf', 2 'loop.bf')"},
+        {{"test.gb", "--program", "0"}, "", 2,
+         "zorvPlay: the ROM has no program '0' (it holds 1 'one.bf', 2 'loop.bf')"},
+        {{"test.gb"}, "ab\tc", 2,
+         "zorvPlay: input byte 3 (value 9) cannot be typed on the keyboard (only 32..126 and newline)"},
+        {{"test.gb"}, "caf\xC3\xA9", 2,
+         "zorvPlay: input byte 4 (value 195) cannot be typed on the keyboard (only 32..126 and newline)"},
+        {{"test.gb", "--input", "missing.txt"}, "", 2, "zorvPlay: cannot read the input 'missing.txt'"},
+        {{"test.gb", "--program", "loop.bf", "--max-frames", "90"}, "", 3,
+         "zorvPlay: the program did not end within 90 frames"},
+    };
+    for (const FailureCase& c : cases) {
+        ToolRun run = runTool(directory->path, binPath("zorvPlay"), c.arguments, c.input);
+        std::string what = c.arguments.empty() ? "(no arguments)" : c.arguments[0] + "...";
+        EXPECT_EQ(run.status, c.status) << what << ": " << run.err;
+        EXPECT_EQ(firstLine(run.err), c.firstErrorLine) << what;
+        EXPECT_EQ(run.out, "") << what;
+    }
+}
+
+TEST_F(PlayerFailures, UsageFollowsAnArgumentError) {
+    ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"--cycles"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zorvPlay: no ROM given\nusage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] "
+                       "[--screenshot FILE.png] [--max-frames N] [--cycles]\n");
+}
+
+}  // namespace
+}  // namespace zorv::emulator

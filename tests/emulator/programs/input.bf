@@ -1,0 +1,5 @@
+input
+Reads five bytes and prints each one; after the end of input a read leaves
+the cell as it was so the last byte read comes out again
+
+,.,.,.,.,.
