@@ -1,0 +1,38 @@
+# Assembles and links the runtime a second time in WORK_DIR and compares the result with the
+# built head image byte for byte.
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(objects "")
+foreach(source IN LISTS SOURCES)
+  get_filename_component(name ${source} NAME_WE)
+  execute_process(
+    COMMAND ${SDASGB} -plosgff -I${SOURCE_DIR} -I${GENERATED_DIR} ${WORK_DIR}/${name}.rel
+            ${SOURCE_DIR}/${source}
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "assembling ${source} failed")
+  endif()
+  list(APPEND objects ${WORK_DIR}/${name}.rel)
+endforeach()
+execute_process(
+  COMMAND ${SDLDGB} -n -m -w -i -b _CODE=${CODE_BASE} ${WORK_DIR}/head.ihx ${objects}
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "linking failed")
+endif()
+execute_process(COMMAND ${MAKEBIN} -s ${HEAD_SIZE} ${WORK_DIR}/head.ihx ${WORK_DIR}/head.bin
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "makebin failed")
+endif()
+file(SIZE "${WORK_DIR}/head.bin" size)
+if(NOT size EQUAL HEAD_SIZE)
+  message(FATAL_ERROR "head image is ${size} bytes, not ${HEAD_SIZE}")
+endif()
+file(SHA256 "${WORK_DIR}/head.bin" rebuilt)
+file(SHA256 "${EXPECTED}" built)
+if(NOT rebuilt STREQUAL built)
+  message(FATAL_ERROR "rebuilt head image differs from ${EXPECTED}")
+endif()
+message(STATUS "head image reproduced: ${built}")

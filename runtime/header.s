@@ -1,0 +1,132 @@
+; Cartridge header and boot: the first code that runs, and the setup every screen relies on.
+
+	.include "hardware.inc"
+	.include "memory.inc"
+	.include "keyboard_layout.inc"
+
+	.globl Boot
+	.globl FontGlyphs, FontSymbols, FONT_GLYPH_COUNT, FONT_SYMBOL_COUNT
+	.globl LcdOff, KeyboardDraw, MenuShow
+
+	.area HEADER (ABS)
+
+; The interrupt vectors stay empty: the runtime runs with interrupts disabled.
+
+	.org 0x100
+; The boot ROM hands over here with 4 bytes of room before the logo.
+Entry:
+	nop
+	jp Boot
+
+	.org 0x104
+; The logo bitmap the boot ROM compares before it starts the cartridge.
+BootLogo:
+	.db 0xCE,0xED,0x66,0x66,0xCC,0x0D,0x00,0x0B,0x03,0x73,0x00,0x83,0x00,0x0C,0x00,0x0D
+	.db 0x00,0x08,0x11,0x1F,0x88,0x89,0x00,0x0E,0xDC,0xCC,0x6E,0xE6,0xDD,0xDD,0xD9,0x99
+	.db 0xBB,0xBB,0x67,0x63,0x6E,0x0E,0xEC,0xCC,0xDD,0xDC,0x99,0x9F,0xBB,0xB9,0x33,0x3E
+
+	.org 0x134
+; Title, zero padded to 0x143. Cartridge type, sizes and checksums (0x147..0x14F) stay 0:
+; the header fixer sets them for the finished image.
+Title:
+	.ascii "ZORV"
+	.org 0x143
+HeaderFlags:
+	.db 0x00                ; DMG game (no colour flag)
+	.db 0x00,0x00           ; new licensee code
+	.db 0x00                ; no Super Game Boy functions
+	.db 0x00                ; cartridge type (fixer)
+	.db 0x00                ; ROM size (fixer)
+	.db 0x00                ; no cartridge RAM
+	.db 0x01                ; destination: non-Japanese
+	.db 0x00                ; old licensee code
+	.db 0x00                ; version
+	.db 0x00                ; header checksum (fixer)
+	.db 0x00,0x00           ; global checksum (fixer)
+HeaderEnd:
+	.ifgt HeaderEnd - HeaderFlags - (0x150 - 0x143)
+	.error 1
+	.endif
+
+	.area _CODE
+
+; Boot: sets up stack, LCD, palette, font and keyboard, then shows the menu. Never returns.
+Boot:
+	di
+	ld sp,#STACK_TOP
+	xor a
+	ldh (rIE),a
+	ldh (rIF),a
+	; All HRAM state starts at 0: state "booting", no program yet, cursors at the origin.
+	ld hl,#hRuntimeState
+	ld c,#HRAM_VARIABLES_END - hRuntimeState
+1$:	ld (hl+),a
+	dec c
+	jr nz,1$
+	call LcdOff
+	ld a,#0b11100100        ; colour 0 white .. colour 3 black
+	ldh (rBGP),a
+	xor a
+	ldh (rSCX),a
+	ldh (rSCY),a
+	ldh (rSC),a
+	; The keyboard window: a rule row above the key rows, at the bottom of the screen.
+	ld a,#(SCREEN_ROWS - 1 - KEYBOARD_ROW_COUNT) * 8
+	ldh (rWY),a
+	ld a,#7
+	ldh (rWX),a
+	call FontLoad
+	call KeyboardDraw
+	ld a,(DATABASE)
+	ldh (hEntryLastHigh),a
+	ld a,(DATABASE + 1)
+	ldh (hEntryLastLow),a
+	jp MenuShow
+
+; FontLoad: fills tile data: tiles 0..127 from the font (blank where the font has nothing)
+; and tiles 128..255 with the same glyphs inverted. The LCD must be off.
+; Clobbers AF, BC, DE, HL.
+FontLoad:
+	ld hl,#vTiles
+1$:	xor a
+	ld (hl+),a
+	ld a,h
+	cp #>vTilesInverted
+	jr nz,1$
+2$:	ld a,#0xFF
+	ld (hl+),a
+	ld a,h
+	cp #>vBgMap
+	jr nz,2$
+	ld hl,#FontSymbols
+	ld de,#vTiles + TILE_NEWLINE_KEY * 16
+	ld c,#FONT_SYMBOL_COUNT
+	call ExpandGlyphs
+	ld hl,#FontGlyphs
+	ld de,#vTiles + TILE_FIRST_GLYPH * 16
+	ld c,#FONT_GLYPH_COUNT
+	; fall through
+
+; ExpandGlyphs: turns 1-bit glyphs into 2-bit tiles, each pixel row in both planes, and
+; writes the inverted tile 0x800 bytes higher.
+; Takes HL = glyphs (8 bytes each), DE = first tile (below vTilesInverted), C = count.
+; Clobbers AF, BC, DE, HL.
+ExpandGlyphs:
+1$:	ld b,#8
+2$:	ld a,(hl+)
+	ld (de),a
+	inc de
+	ld (de),a
+	dec de
+	cpl
+	set 3,d                 ; + 0x800: the inverted copy
+	ld (de),a
+	inc de
+	ld (de),a
+	res 3,d
+	inc de
+	dec b
+	jr nz,2$
+	dec c
+	jr nz,1$
+	ret
