@@ -62,16 +62,30 @@ std::vector<NamedSource> numberedPrograms(int count) {
     return sources;
 }
 
+// A loop whose '[' is the last instruction of bank 1 (at 16378, 4 bytes): its body starts in
+// bank 2, and its ']' jumps back to the bank switch at the end of bank 1.
+std::string loopIntoBank2() {
+    return oneByteInstructions(16376) + "+." + "[+]" + ".<.";
+}
+
+// The same loop skipped: its '[' must jump forward into bank 2.
+std::string loopSkippedIntoBank2() {
+    return oneByteInstructions(16376) + ">." + "[+]" + "+.";
+}
+
+// A loop that runs three times over a body of 16600 instructions across banks 1 and 2 (it stays
+// within the tape: beef's tape differs from ours only past 8192 cells; "+-" pairs add length).
+std::string loopBodyAcrossBanks() {
+    return "+++[" + repeat(">+", 8000) + repeat("+-", 300) + repeat("<", 8000) + "-]" + ">." + repeat(">", 7999) +
+           ".";
+}
+
+// With its OP_END, fills bank 1 to exactly 16382 bytes: the next program starts with a bank switch.
+std::string bankFiller() {
+    return oneByteInstructions(16381);
+}
+
 std::vector<PlayCase> playCases() {
-    // A loop whose '[' is the last instruction of bank 1 (at 16378, 4 bytes): its body starts in
-    // bank 2, and its ']' jumps back to the bank switch at the end of bank 1.
-    std::string intoBank2 = oneByteInstructions(16376) + "+." + "[+]" + ".<.";
-    // The same loop skipped: its '[' must jump forward into bank 2.
-    std::string skipIntoBank2 = oneByteInstructions(16376) + ">." + "[+]" + "+.";
-    // A loop that runs three times over a body of 16000 instructions across banks 1 and 2 (it
-    // stays within the tape: beef's tape differs from ours only past 8192 cells).
-    std::string bodyAcrossBanks = "+++[" + repeat(">+", 8000) + repeat("<", 8000) + "-]" +
-                                  ">." + repeat(">", 7999) + ".";
     return {
         {"example_hello", {example("hello.bf")}, "", "", std::nullopt},
         {"example_echo_typed_lines", {example("echo.bf")}, "", "Hello there\nsecond line\n", std::nullopt},
@@ -101,11 +115,11 @@ std::vector<PlayCase> playCases() {
          {{"wrap.bf", "<" + repeat("+", 66) + "." + ">" + "." + repeat("<", TAPE_SIZE + 1) + "." +
                           repeat("<", 300) + "+++." + repeat(">", 300) + repeat("<", TAPE_SIZE) + "."}},
          "", "", std::string("B\0B\3B", 5)},
-        {"loop_into_the_next_bank", {{"bank.bf", intoBank2}}, "", "", std::nullopt},
-        {"loop_skipped_into_the_next_bank", {{"bank.bf", skipIntoBank2}}, "", "", std::nullopt},
-        {"loop_body_across_banks", {{"bank.bf", bodyAcrossBanks}}, "", "", std::nullopt},
+        {"loop_into_the_next_bank", {{"bank.bf", loopIntoBank2()}}, "", "", std::nullopt},
+        {"loop_skipped_into_the_next_bank", {{"bank.bf", loopSkippedIntoBank2()}}, "", "", std::nullopt},
+        {"loop_body_across_banks", {{"bank.bf", loopBodyAcrossBanks()}}, "", "", std::nullopt},
         {"entry_is_a_bank_switch",
-         {{"filler.bf", oneByteInstructions(16381)}, example("hello.bf")}, "hello.bf", "", std::nullopt},
+         {{"filler.bf", bankFiller()}, example("hello.bf")}, "hello.bf", "", std::nullopt},
         {"menu_by_name", {example("hello.bf"), example("numbers.bf"), example("triangle.bf")}, "triangle.bf", "",
          std::nullopt},
         {"menu_by_number", {example("hello.bf"), example("numbers.bf"), example("triangle.bf")}, "2", "",
@@ -157,6 +171,37 @@ TEST_P(PlayCaseTest, OutputMatches) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, PlayCaseTest, ::testing::ValuesIn(playCases()),
                          [](const ::testing::TestParamInfo<PlayCase>& info) { return info.param.name; });
+
+// The bank cases test what they claim only while the compiler lays their code out so.
+TEST(BankCases, CodeLiesWhereTheCasesNeedIt) {
+    constexpr std::size_t BANK1_END = 0x4000 + 16382;  // file offset of bank 1's last two bytes
+    ScratchDirectory directory;
+    auto build = [&](const std::vector<NamedSource>& sources) {
+        EXPECT_EQ(buildRom(directory.path, "test.gb", sources).status, 0);
+        return readFile(directory.path / "test.gb");
+    };
+    auto byte = [](const std::string& rom, std::size_t at) { return static_cast<unsigned char>(rom.at(at)); };
+
+    std::string rom = build({{"filler.bf", bankFiller()}, {"second.bf", "+."}});
+    // The second directory record: entry 0x7FFE in bank 1, which holds OP_BANK_SWITCH to bank 2.
+    EXPECT_EQ(byte(rom, 0x3007) * 256 + byte(rom, 0x3008), 0x7FFE);
+    EXPECT_EQ(byte(rom, 0x300B), 1);
+    EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
+    EXPECT_EQ(byte(rom, BANK1_END + 1), 2);
+
+    for (const std::string& source : {loopIntoBank2(), loopSkippedIntoBank2()}) {
+        rom = build({{"bank.bf", source}});
+        EXPECT_EQ(byte(rom, BANK1_END - 4), 0x12);  // OP_LOOP_BEGIN, the last instruction of bank 1
+        EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
+    }
+
+    rom = build({{"bank.bf", loopBodyAcrossBanks()}});
+    EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
+    EXPECT_EQ(byte(rom, 0x8000 + 0x4000), 0x00);  // bank 3 holds nothing: the loop ends in bank 2
+    rom = build({example("squares.bf")});
+    EXPECT_GE(rom.size(), 3u * 0x4000) << "squares.bf should fill more than one bank";
+    EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
+}
 
 }  // namespace
 }  // namespace zorv::emulator

@@ -1,0 +1,70 @@
+// The console as a person sees it: the screen at the end of examples/numbers.bf (the last 17
+// numbers after 83 lines scrolled away, then "[end]") against a golden screenshot made once with
+// zorvPlay --screenshot and checked by eye. Pixels are compared, not PNG bytes. On a mismatch the
+// new screenshot stays in the build tree for a look (and, if the change is right, to become the
+// new golden file).
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+#include "ToolRun.h"
+
+namespace zorv::emulator {
+namespace {
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<png_byte> rgb;
+    std::string error;
+};
+
+Pixels readPng(const std::string& path) {
+    Pixels pixels;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        pixels.error = image.message;
+        return pixels;
+    }
+    image.format = PNG_FORMAT_RGB;
+    pixels.width = static_cast<int>(image.width);
+    pixels.height = static_cast<int>(image.height);
+    pixels.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.rgb.data(), 0, nullptr)) {
+        pixels.error = image.message;
+    }
+    return pixels;
+}
+
+TEST(Screenshot, ConsoleShowsTheScrolledNumbersAndTheEndLine) {
+    ScratchDirectory directory;
+    ASSERT_EQ(buildRom(directory.path, "test.gb", {{"numbers.bf", readFile(std::string(ZORV_EXAMPLES_DIR) + "/numbers.bf")}})
+                  .status,
+              0);
+    ToolRun play = runTool(directory.path, binPath("zorvPlay"), {"test.gb", "--screenshot", "screen.png"});
+    ASSERT_EQ(play.status, 0) << play.err;
+
+    Pixels actual = readPng((directory.path / "screen.png").string());
+    Pixels golden = readPng(std::string(ZORV_TEST_GOLDEN_DIR) + "/numbers-end.png");
+    ASSERT_EQ(actual.error, "");
+    ASSERT_EQ(golden.error, "");
+    EXPECT_EQ(actual.width, 160);
+    EXPECT_EQ(actual.height, 144);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::min(actual.rgb.size(), golden.rgb.size()); ++i) {
+        differing += actual.rgb[i] != golden.rgb[i];
+    }
+    EXPECT_EQ(actual.rgb.size(), golden.rgb.size());
+    EXPECT_EQ(differing, 0u);
+    if (differing || actual.rgb.size() != golden.rgb.size()) {
+        std::filesystem::copy_file(directory.path / "screen.png", "numbers-end.actual.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the screen differs from the golden file; see "
+                      << std::filesystem::absolute("numbers-end.actual.png");
+    }
+}
+
+}  // namespace
+}  // namespace zorv::emulator
