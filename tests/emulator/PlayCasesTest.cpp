@@ -41,6 +41,11 @@ struct PlayCase {
     bool inputFromFile = false;           // --input FILE instead of standard input
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PlayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string allByteValues() {
     std::string bytes;
     for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
