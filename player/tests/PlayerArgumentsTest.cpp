@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "PlayerArguments.h"
+
+namespace zorv::player {
+namespace {
+
+TEST(ParsePlayerOptions, OptionsBeforeOrAfterTheRom) {
+    ParsedPlayerOptions parsed = parsePlayerOptions(
+        {"--cycles", "--program", "hello.bf", "demo.gb", "--input", "in.txt", "--screenshot", "s.png", "--max-frames", "77"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.romPath, "demo.gb");
+    EXPECT_EQ(parsed.options.program, "hello.bf");
+    EXPECT_EQ(parsed.options.inputPath, "in.txt");
+    EXPECT_EQ(parsed.options.screenshotPath, "s.png");
+    EXPECT_EQ(parsed.options.maxFrames, 77);
+    EXPECT_TRUE(parsed.options.cycles);
+
+    parsed = parsePlayerOptions({"demo.gb"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.program, "");
+    EXPECT_EQ(parsed.options.inputPath, "");
+    EXPECT_EQ(parsed.options.maxFrames, DEFAULT_MAX_FRAMES);
+    EXPECT_FALSE(parsed.options.cycles);
+}
+
+TEST(ParsePlayerOptions, Errors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, "no ROM given"},
+        {{"--cycles"}, "no ROM given"},
+        {{"a.gb", "--program"}, "--program needs a value"},
+        {{"a.gb", "--program", ""}, "--program needs a name or a number"},
+        {{"a.gb", "--input"}, "--input needs a value"},
+        {{"a.gb", "--max-frames", "-5"}, "--max-frames needs a positive whole number, not '-5'"},
+        {{"a.gb", "--max-frames", "99999999999999999999"},
+         "--max-frames needs a positive whole number, not '99999999999999999999'"},
+        {{"a.gb", "-x"}, "more than one ROM given ('a.gb', '-x')"},
+        {{"a.gb", "--fast"}, "unknown option '--fast'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsePlayerOptions(c.arguments).error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace zorv::player
