@@ -10,7 +10,12 @@
 
 	.area HEADER (ABS)
 
-; The interrupt vectors stay empty: the runtime runs with interrupts disabled.
+; The interrupt vectors stay empty: the runtime runs with interrupts disabled. Unused ROM
+; reads as 0xFF (rst 0x38), so a jump into nowhere ends here, in a loop that touches
+; nothing, instead of running wild.
+	.org 0x38
+Trap:
+	jr Trap
 
 	.org 0x100
 ; The boot ROM hands over here with 4 bytes of room before the logo.

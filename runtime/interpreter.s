@@ -123,16 +123,14 @@ LoopSkip:
 	inc de
 	DISPATCH
 
-; >n : 16 M-cycles (18 when the low byte carries into the next page).
+; >n : 15 M-cycles; a carry into the next page costs a jump more.
 	HANDLER OP_RIGHT_N
 	ld a,(de)
 	inc de
 	add a,c
 	ld c,a
-	jr nc,1$
-	inc b
-	res 5,b
-1$:	DISPATCH
+	jr c,RightNCarry
+	DISPATCH
 
 ; +n and -n : 17 M-cycles.
 	HANDLER OP_INC_N
@@ -179,7 +177,7 @@ SelectBank:
 	HANDLER OP_END
 	jr EndProgram
 
-; <n : 18 M-cycles (21 when the low byte borrows from the page below).
+; <n : 17 M-cycles; a borrow from the page below costs a jump more.
 	HANDLER OP_LEFT_N
 	ld a,(de)
 	inc de
@@ -187,11 +185,20 @@ SelectBank:
 	ld a,c
 	sub a,l
 	ld c,a
-	jr nc,1$
+	jr c,LeftNBorrow
+	DISPATCH
+
+; The rare page crossings of >n and <n, out of the way of the common path.
+RightNCarry:
+	inc b
+	res 5,b
+	DISPATCH
+
+LeftNBorrow:
 	dec b
 	set 6,b
 	res 5,b
-1$:	DISPATCH
+	DISPATCH
 
 OutputCell:
 	ld a,(bc)
