@@ -1,7 +1,5 @@
 // The executable end to end: streams, exit status, and the file on disk.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,58 +7,26 @@
 #include <iterator>
 
 #include "CartridgeHeader.h"
+#include "TestFiles.h"
+#include "ToolRun.h"
 
 namespace zorv::fixer {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FixerTranscript {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
+using FixerTranscript = test::ToolRun;
+using test::writeFile;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+std::string slurp(const fs::path& path) { return test::readText(path); }
 
 class FixerRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() / ("zorv-fixer-" + std::to_string(getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     FixerTranscript runFixer(const std::vector<std::string>& arguments) {
-        fs::path out = directory / "stdout", err = directory / "stderr";
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::freopen(out.c_str(), "w", stdout);
-            std::freopen(err.c_str(), "w", stderr);
-            std::vector<char*> argv{const_cast<char*>(RGBFIX_PATH)};
-            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            if (chdir(directory.c_str()) == 0) execv(RGBFIX_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        FixerTranscript result{slurp(out), slurp(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-        fs::remove(out);
-        fs::remove(err);
-        return result;
+        return test::runTool(directory, RGBFIX_PATH, arguments);
     }
 
-    // The files the directory holds besides the run's own streams: no temporary may stay behind.
+    // The files the directory holds: no temporary may stay behind.
     std::vector<std::string> files() {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
@@ -68,7 +34,8 @@ protected:
         return names;
     }
 
-    fs::path directory;
+    test::ScratchDir scratch;
+    const fs::path& directory = scratch.path;
 };
 
 TEST_F(FixerRun, QuietRunFixesTheFileInPlaceAndPrintsNothing) {

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "../unit/TestFiles.h"
-#include "CliRun.h"
+#include "TestFiles.h"
+#include "ToolRun.h"
 
 namespace zorv {
 namespace {
 
-using cli::Transcript;
+using Transcript = test::ToolRun;
 using test::Bytes;
 using test::readFile;
 using test::writeFile;
 
 const std::string BIN_DIR = ZORV_BIN_DIR;
-const std::string ZORV_BUILD = BIN_DIR + "/zorvBuild";
+const std::string ZORV_BUILD = test::binPath("zorvBuild");
 
 const std::string USAGE =
     "\nI/O Error: Invalid arguments\n\t\t\t\tCorrect usage is: zorvBuild outputFile inputFile1 inputFile2 ...\n\n";
@@ -60,7 +60,7 @@ protected:
     Transcript build(const std::vector<std::string>& arguments) { return runWith(arguments, dir.file("fakebin")); }
 
     Transcript runWith(const std::vector<std::string>& arguments, const std::string& binDir) {
-        Transcript t = cli::runIn(dir.path.string(), ZORV_BUILD, arguments, binDir + ":/usr/bin:/bin");
+        Transcript t = test::runTool(dir.path, ZORV_BUILD, arguments, "", binDir + ":/usr/bin:/bin");
         EXPECT_EQ(t.err, "") << "zorvBuild writes nothing on its error stream";
         return t;
     }

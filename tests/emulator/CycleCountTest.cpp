@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <regex>
 
-#include "ToolRun.h"
+#include "RomBuilds.h"
 
 namespace zorv::emulator {
 namespace {
@@ -46,7 +46,7 @@ Bytes calibrationImage(int nops) {
 
 TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
     for (int nops : {0, 1, 2, 1000, 11000}) {
-        ScratchDirectory directory;
+        ScratchDir directory;
         Bytes image = calibrationImage(nops);
         writeFile(directory.path / "cal.gb", std::string(image.begin(), image.end()));
         ASSERT_EQ(runTool(directory.path, binPath("RGBFIX.EXE"), {"-q", "-v", "-b00", "cal.gb"}).status, 0);
@@ -60,7 +60,7 @@ TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
 // On the real runtime: the count comes on its own line, does not disturb the output, and grows
 // with the work the program does.
 TEST(CycleCount, RealProgramsReportTheirCount) {
-    ScratchDirectory directory;
+    ScratchDir directory;
     std::string shortProgram = "++++++++[>++++++++<-]>+.";
     std::string longProgram = "++++++++[>++++++++<-]>+" + std::string(300, '>') + std::string(300, '<') + ".";
     std::int64_t counts[2] = {0, 0};

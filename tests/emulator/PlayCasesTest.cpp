@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ToolRun.h"
+#include "RomBuilds.h"
 
 namespace zorv::emulator {
 namespace {
@@ -19,11 +19,11 @@ std::string repeat(const std::string& text, int count) {
 }
 
 NamedSource example(const std::string& name) {
-    return {name, readFile(std::string(ZORV_EXAMPLES_DIR) + "/" + name)};
+    return {name, readText(std::string(ZORV_EXAMPLES_DIR) + "/" + name)};
 }
 
 NamedSource testProgram(const std::string& name) {
-    return {name, readFile(std::string(ZORV_TEST_PROGRAMS_DIR) + "/" + name)};
+    return {name, readText(std::string(ZORV_TEST_PROGRAMS_DIR) + "/" + name)};
 }
 
 // A program of `count` one-byte instructions that print nothing: "+>" never folds. With its
@@ -146,7 +146,7 @@ class PlayCaseTest : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(PlayCaseTest, OutputMatches) {
     const PlayCase& c = GetParam();
-    ScratchDirectory directory;
+    ScratchDir directory;
     ToolRun build = buildRom(directory.path, "test.gb", c.sources);
     ASSERT_EQ(build.status, 0) << build.out << build.err;
 
@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, PlayCaseTest, ::testing::ValuesIn(playCases()
 // The bank cases test what they claim only while the compiler lays their code out so.
 TEST(BankCases, CodeLiesWhereTheCasesNeedIt) {
     constexpr std::size_t BANK1_END = 0x4000 + 16382;  // file offset of bank 1's last two bytes
-    ScratchDirectory directory;
+    ScratchDir directory;
     auto build = [&](const std::vector<NamedSource>& sources) {
         EXPECT_EQ(buildRom(directory.path, "test.gb", sources).status, 0);
-        return readFile(directory.path / "test.gb");
+        return readText(directory.path / "test.gb");
     };
     auto byte = [](const std::string& rom, std::size_t at) { return static_cast<unsigned char>(rom.at(at)); };
 

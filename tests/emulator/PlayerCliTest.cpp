@@ -2,7 +2,7 @@
 // not end in time; one message on standard error, nothing on standard output.
 #include <gtest/gtest.h>
 
-#include "ToolRun.h"
+#include "RomBuilds.h"
 
 namespace zorv::emulator {
 namespace {
@@ -17,20 +17,20 @@ struct FailureCase {
 class PlayerFailures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        directory = new ScratchDirectory;
+        directory = new ScratchDir;
         ToolRun build = buildRom(directory->path, "test.gb", {{"one.bf", "+."}, {"loop.bf", "+[]"}});
         ASSERT_EQ(build.status, 0) << build.out;
         writeFile(directory->path / "text.gb", std::string(40000, 'x'));
         // A zorv image the emulator must refuse: its boot logo is gone.
-        std::string noLogo = readFile(directory->path / "test.gb");
+        std::string noLogo = readText(directory->path / "test.gb");
         noLogo.replace(0x104, 48, std::string(48, '\0'));
         writeFile(directory->path / "nologo.gb", noLogo);
     }
     static void TearDownTestSuite() { delete directory; }
-    static ScratchDirectory* directory;
+    static ScratchDir* directory;
 };
 
-ScratchDirectory* PlayerFailures::directory = nullptr;
+ScratchDir* PlayerFailures::directory = nullptr;
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));

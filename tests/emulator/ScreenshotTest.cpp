@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "ToolRun.h"
+#include "RomBuilds.h"
 
 namespace zorv::emulator {
 namespace {
@@ -39,8 +39,8 @@ Pixels readPng(const std::string& path) {
 }
 
 TEST(Screenshot, ConsoleShowsTheScrolledNumbersAndTheEndLine) {
-    ScratchDirectory directory;
-    ASSERT_EQ(buildRom(directory.path, "test.gb", {{"numbers.bf", readFile(std::string(ZORV_EXAMPLES_DIR) + "/numbers.bf")}})
+    ScratchDir directory;
+    ASSERT_EQ(buildRom(directory.path, "test.gb", {{"numbers.bf", readText(std::string(ZORV_EXAMPLES_DIR) + "/numbers.bf")}})
                   .status,
               0);
     ToolRun play = runTool(directory.path, binPath("zorvPlay"), {"test.gb", "--screenshot", "screen.png"});

@@ -1,4 +1,4 @@
-// Small file helpers for the unit tests: a scratch directory and whole-file reads and writes.
+// File helpers shared by the tests: a scratch directory and whole-file reads and writes.
 #pragma once
 
 #include <unistd.h>
@@ -32,9 +32,18 @@ inline void writeFile(const std::string& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
 }
 
-inline Bytes readFile(const std::string& path) {
+inline void writeFile(const std::filesystem::path& path, const std::string& contents) {
+    writeFile(path.string(), contents);
+}
+
+inline Bytes readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Everything `produce` writes to a stream, for writers that take a FILE*.

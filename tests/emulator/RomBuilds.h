@@ -1,0 +1,33 @@
+// Compiling test programs into ROMs with zorvBuild, and the reference runs of beef.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+#include "ToolRun.h"
+
+namespace zorv::emulator {
+
+using test::binPath;
+using test::readText;
+using test::runTool;
+using test::ScratchDir;
+using test::ToolRun;
+using test::writeFile;
+
+struct NamedSource {
+    std::string name;  // the path zorvBuild is given, the program's name in the menu
+    std::string text;
+};
+
+// Writes the sources and the head image into `directory` and compiles them into `rom` there;
+// returns zorvBuild's run.
+ToolRun buildRom(const std::filesystem::path& directory, const std::string& rom,
+                 const std::vector<NamedSource>& sources);
+
+// What beef (the reference interpreter, end of input leaving the cell unchanged) prints.
+ToolRun runBeef(const std::filesystem::path& directory, const std::string& source, const std::string& input);
+
+}  // namespace zorv::emulator
