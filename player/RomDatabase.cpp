@@ -5,15 +5,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "codegen/CodeBanks.h"
+#include "rom/FileDatabase.h"
+
 namespace zorv::player {
 namespace {
 
-constexpr std::size_t BANK_SIZE = 0x4000;
+// The image layout is the compiler's; only the title is the runtime's own.
 constexpr std::size_t TITLE_ADDRESS = 0x134;
-constexpr std::size_t DATABASE_BASE = 0x3000;
-constexpr std::size_t DATABASE_END = 0x4000;
+constexpr std::size_t DATABASE_END = DATABASE_BASE + DATABASE_SIZE;
 constexpr std::size_t RECORD_SIZE = 5;
-constexpr std::size_t MAX_NAME_LENGTH = 19;
 
 std::uint16_t word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
@@ -24,7 +25,8 @@ std::string checkProgram(const std::vector<std::uint8_t>& bytes, std::size_t rec
     std::uint16_t nameAddress = word(bytes, record + 2);
     program.bank = bytes[record + 4];
     program.entryAddress = entry;
-    if (entry < 0x4000 || entry > 0x7FFF || program.bank == 0 || program.bank * BANK_SIZE >= bytes.size()) {
+    bool inWindow = entry >= BANK_WINDOW && entry < BANK_WINDOW + BANK_SIZE;
+    if (!inWindow || program.bank == 0 || std::size_t{program.bank} * BANK_SIZE >= bytes.size()) {
         return "its entry lies outside the image's code banks";
     }
     if (nameAddress < DATABASE_BASE || nameAddress >= DATABASE_END) {
