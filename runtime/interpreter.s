@@ -256,9 +256,15 @@ RunProgram:
 	inc hl
 	inc hl
 	ld a,(hl)
-	ld (rROMB),a
 	ldh (hBank),a
-	ld a,#STATE_RUNNING
+	; A ROM-only image has its one code bank always in view and no bank register to write.
+	ld l,a
+	ld a,(CARTRIDGE_TYPE)
+	or a
+	jr z,1$
+	ld a,l
+	ld (rROMB),a
+1$:	ld a,#STATE_RUNNING
 	ldh (hRuntimeState),a
 	ld bc,#TAPE_START
 	ld h,#HANDLER_PAGE_HIGH
