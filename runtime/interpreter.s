@@ -21,21 +21,23 @@
 	.globl ProgramOutput, KeyboardRead, ConsoleEndLine, ConsolePrint, ConsoleReset
 	.globl LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad, MenuShow, EntryRecord
 
-OP_RIGHT       = 0x00
-OP_LEFT        = 0x04
-OP_INC         = 0x08
-OP_DEC         = 0x0D
-OP_LOOP_BEGIN  = 0x12
-OP_LOOP_END    = 0x1D
-OP_RIGHT_N     = 0x2E
-OP_INC_N       = 0x36
-OP_DEC_N       = 0x3D
-OP_OUTPUT      = 0x44
-OP_INPUT       = 0x45
-OP_CLEAR       = 0x46
-OP_BANK_SWITCH = 0x4C
-OP_END         = 0x53
-OP_LEFT_N      = 0x54
+; The bytecode: opcode values and what each does (operands follow the opcode byte).
+OP_RIGHT       = 0x00   ; pointer += 1
+OP_LEFT        = 0x04   ; pointer -= 1
+OP_INC         = 0x08   ; cell += 1
+OP_DEC         = 0x0D   ; cell -= 1
+OP_LOOP_BEGIN  = 0x12   ; hi lo bank: if cell == 0 continue at hi:lo in bank
+OP_LOOP_END    = 0x1D   ; hi lo bank: if cell != 0 continue at hi:lo in bank
+OP_RIGHT_N     = 0x2E   ; n: pointer += n
+OP_INC_N       = 0x36   ; n: cell += n
+OP_DEC_N       = 0x3D   ; n: cell -= n
+OP_OUTPUT      = 0x44   ; show the cell and send it on the serial port
+OP_INPUT       = 0x45   ; read a key into the cell (end of input: cell unchanged)
+OP_CLEAR       = 0x46   ; cell := 0
+OP_BANK_SWITCH = 0x4C   ; bank: continue at 0x4000 in bank
+OP_END         = 0x53   ; the program ends
+OP_LEFT_N      = 0x54   ; n: pointer -= n
+; Pointer moves wrap around the tape; cell arithmetic is modulo 256.
 
 ; 6 M-cycles plus one for the doubling; 5 bytes.
 	.macro DISPATCH
@@ -68,7 +70,8 @@ WrapHighBit5:
 	DISPATCH
 
 ; < : 16 M-cycles. Below the first cell the high byte becomes 0xBF; setting bit 6 and then
-; clearing bit 5 (shared with >) makes it 0xDF and leaves every tape page unchanged.
+; clearing bit 5 (shared with >) makes it 0xDF and leaves every tape page unchanged. The
+; whole wrap and a dispatch would take 10 bytes of the 8-byte slot, hence the jump.
 	HANDLER OP_LEFT
 	dec bc
 	set 6,b
@@ -97,7 +100,7 @@ WrapHighBit5:
 	inc de
 	DISPATCH
 
-; ] : jump back past the matching [ while the cell is nonzero (31 M-cycles taken).
+; ] : jump back past the matching [ while the cell is nonzero (31 M-cycles; 19 to leave).
 ; The operands are target high, target low, target bank; the bank register is only
 ; written when the target lies in another bank than the current one.
 	HANDLER OP_LOOP_END
