@@ -100,7 +100,7 @@ WrapHighBit5:
 	inc de
 	DISPATCH
 
-; ] : jump back past the matching [ while the cell is nonzero (31 M-cycles; 19 to leave).
+; ] : jump back past the matching [ while the cell is nonzero (30 M-cycles; 19 to leave).
 ; The operands are target high, target low, target bank; the bank register is only
 ; written when the target lies in another bank than the current one.
 	HANDLER OP_LOOP_END
@@ -114,11 +114,11 @@ LoopJump:
 	ld d,a
 	ld a,(hl+)
 	ld e,a
-	ld a,(hl)
-	ld hl,#hBank
-	cp (hl)
+	ld l,(hl)
+	ldh a,(hBank)
+	cp l
 	ld h,#HANDLER_PAGE_HIGH
-	jr nz,SelectBank
+	jr nz,LoopBankSwitch
 	DISPATCH
 LoopSkip:
 	inc de
@@ -190,6 +190,11 @@ SelectBank:
 	ld c,a
 	jr c,LeftNBorrow
 	DISPATCH
+
+; A loop jump into another bank: L holds the bank, DE the target.
+LoopBankSwitch:
+	ld a,l
+	jr SelectBank
 
 ; The rare page crossings of >n and <n, out of the way of the common path.
 RightNCarry:
