@@ -35,7 +35,8 @@ BootLogo:
 ; the header fixer sets them for the finished image.
 Title:
 	.ascii "ZORV"
-	.org 0x143
+	; Written out: a gap would be filled with 0xFF by makebin.
+	.db 0,0,0,0,0,0,0,0,0,0,0
 HeaderFlags:
 	.db 0x00                ; DMG game (no colour flag)
 	.db 0x00,0x00           ; new licensee code
@@ -49,7 +50,11 @@ HeaderFlags:
 	.db 0x00                ; header checksum (fixer)
 	.db 0x00,0x00           ; global checksum (fixer)
 HeaderEnd:
-	.ifgt HeaderEnd - HeaderFlags - (0x150 - 0x143)
+	; The flags start at 0x143 and the header ends at 0x150.
+	.ifne HeaderFlags - Title - (0x143 - 0x134)
+	.error 1
+	.endif
+	.ifne HeaderEnd - HeaderFlags - (0x150 - 0x143)
 	.error 1
 	.endif
 
