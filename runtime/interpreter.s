@@ -4,13 +4,13 @@
 ; Register conventions while a program runs:
 ;   BC  tape cell pointer, always inside TAPE_START..TAPE_START+TAPE_SIZE-1
 ;   DE  bytecode program counter (address in the bank window 0x4000..0x7FFF)
-;   H   HANDLER_PAGE_HIGH, never changed by a handler (restored after calls)
+;   H   high byte of the handler page in use, never changed for good by a handler
 ;   L,A scratch; the dispatch overwrites both
 ; Interrupts stay off; nothing but the current cell is read or written by + - < > and their
 ; run forms.
 ;
 ; Dispatch is threaded: every handler ends with its own copy of DISPATCH, which fetches the
-; next opcode and jumps to HandlerPage + 2 * opcode. Doubling the opcode costs one M-cycle per
+; next opcode and jumps to the page + 2 * opcode. Doubling the opcode costs one M-cycle per
 ; instruction but doubles every slot, so that the hot handlers fit in their slot without a
 ; jump (see README.md for the cycle counts).
 
@@ -48,22 +48,34 @@ OP_LEFT_N      = 0x54   ; n: pointer -= n
 	jp (hl)
 	.endm
 
-; Starts the handler of opcode op at its place in the page; the build fails when the code
-; before it has grown past that place.
-	.macro HANDLER op
-	.ifgt . - (HandlerPage + 2 * op)
+; Starts the handler of opcode op at its place in the page that begins at base; the build
+; fails when the code before it has grown past that place.
+	.macro HANDLER base, op
+	.ifgt . - (base + 2 * op)
 	.error 1        ; the previous handler outgrew its slot
 	.endif
-	.ds (HandlerPage + 2 * op) - .
+	.ds (base + 2 * op) - .
 	.endm
 
-	.area HANDLERS (ABS)
-	.org HANDLER_PAGE_HIGH * 0x100
-HandlerPage:
+; The wrap with res 5,b and set 6,b works for exactly this tape: 0xC000..0xDFFF.
+	.ifne TAPE_START - 0xC000
+	.error 1
+	.endif
+	.ifne TAPE_SIZE - 0x2000
+	.error 1
+	.endif
+
+; One handler page at high * 0x100. There are two pages, alike but for the loop jumps: with
+; banked = 0 they take only the target address (the image has a single code bank, so the
+; bank never changes); with banked = 1 they compare the target bank with hBank and select
+; it when it differs. The ?-arguments give each page its own labels.
+	.macro HANDLER_PAGE high, banked, ?Base, ?WrapHighBit5, ?LoopJump, ?LoopSkip, ?LoopBankSwitch, ?SelectBank, ?RightNCarry, ?LeftNBorrow, ?OutputCell, ?InputCell, ?InputDone, ?EndProgram, ?End
+	.org high * 0x100
+Base:
 
 ; > : 11 M-cycles. Past the last cell the high byte becomes 0xE0; clearing bit 5 wraps it
 ; to 0xC0, and no tape page has bit 5 set.
-	HANDLER OP_RIGHT
+	HANDLER Base, OP_RIGHT
 	inc bc
 WrapHighBit5:
 	res 5,b
@@ -72,26 +84,26 @@ WrapHighBit5:
 ; < : 16 M-cycles. Below the first cell the high byte becomes 0xBF; setting bit 6 and then
 ; clearing bit 5 (shared with >) makes it 0xDF and leaves every tape page unchanged. The
 ; whole wrap and a dispatch would take 10 bytes of the 8-byte slot, hence the jump.
-	HANDLER OP_LEFT
+	HANDLER Base, OP_LEFT
 	dec bc
 	set 6,b
 	jr WrapHighBit5
 
 ; + and - : 12 M-cycles.
-	HANDLER OP_INC
+	HANDLER Base, OP_INC
 	ld a,(bc)
 	inc a
 	ld (bc),a
 	DISPATCH
 
-	HANDLER OP_DEC
+	HANDLER Base, OP_DEC
 	ld a,(bc)
 	dec a
 	ld (bc),a
 	DISPATCH
 
 ; [ : jump past the matching ] when the cell is zero, else step over the operands.
-	HANDLER OP_LOOP_BEGIN
+	HANDLER Base, OP_LOOP_BEGIN
 	ld a,(bc)
 	or a
 	jr z,LoopJump
@@ -100,14 +112,16 @@ WrapHighBit5:
 	inc de
 	DISPATCH
 
-; ] : jump back past the matching [ while the cell is nonzero (30 M-cycles; 19 to leave).
-; The operands are target high, target low, target bank; the bank register is only
-; written when the target lies in another bank than the current one.
-	HANDLER OP_LOOP_END
+; ] : jump back past the matching [ while the cell is nonzero, else step over the operands.
+; The operands are target high, target low, target bank.
+	HANDLER Base, OP_LOOP_END
 	ld a,(bc)
 	or a
 	jr z,LoopSkip
 LoopJump:
+	.if banked
+	; 30 M-cycles for a jump back; the bank register is only written when the target
+	; lies in another bank than the current one.
 	ld h,d
 	ld l,e
 	ld a,(hl+)
@@ -117,9 +131,19 @@ LoopJump:
 	ld l,(hl)
 	ldh a,(hBank)
 	cp l
-	ld h,#HANDLER_PAGE_HIGH
+	ld h,#high
 	jr nz,LoopBankSwitch
 	DISPATCH
+	.else
+	; 21 M-cycles for a jump back: the target bank is the only one there is.
+	ld a,(de)
+	inc de
+	ld l,a
+	ld a,(de)
+	ld e,a
+	ld d,l
+	DISPATCH
+	.endif
 LoopSkip:
 	inc de
 	inc de
@@ -127,7 +151,7 @@ LoopSkip:
 	DISPATCH
 
 ; >n : 15 M-cycles; a carry into the next page costs a jump more.
-	HANDLER OP_RIGHT_N
+	HANDLER Base, OP_RIGHT_N
 	ld a,(de)
 	inc de
 	add a,c
@@ -136,7 +160,7 @@ LoopSkip:
 	DISPATCH
 
 ; +n and -n : 17 M-cycles.
-	HANDLER OP_INC_N
+	HANDLER Base, OP_INC_N
 	ld a,(de)
 	inc de
 	ld l,a
@@ -145,7 +169,7 @@ LoopSkip:
 	ld (bc),a
 	DISPATCH
 
-	HANDLER OP_DEC_N
+	HANDLER Base, OP_DEC_N
 	ld a,(de)
 	inc de
 	ld l,a
@@ -155,20 +179,20 @@ LoopSkip:
 	DISPATCH
 
 ; Output and input are rare and long: their 2-byte slots jump to code further down the page.
-	HANDLER OP_OUTPUT
+	HANDLER Base, OP_OUTPUT
 	jr OutputCell
 
-	HANDLER OP_INPUT
+	HANDLER Base, OP_INPUT
 	jr InputCell
 
 ; [-] : 10 M-cycles.
-	HANDLER OP_CLEAR
+	HANDLER Base, OP_CLEAR
 	xor a
 	ld (bc),a
 	DISPATCH
 
 ; Bank switch: the program goes on at the start of the named bank.
-	HANDLER OP_BANK_SWITCH
+	HANDLER Base, OP_BANK_SWITCH
 	ld a,(de)
 	ld de,#BANK_WINDOW
 ; Takes A = bank, DE = address in it.
@@ -177,11 +201,11 @@ SelectBank:
 	ldh (hBank),a
 	DISPATCH
 
-	HANDLER OP_END
+	HANDLER Base, OP_END
 	jr EndProgram
 
 ; <n : 17 M-cycles; a borrow from the page below costs a jump more.
-	HANDLER OP_LEFT_N
+	HANDLER Base, OP_LEFT_N
 	ld a,(de)
 	inc de
 	ld l,a
@@ -191,10 +215,12 @@ SelectBank:
 	jr c,LeftNBorrow
 	DISPATCH
 
+	.if banked
 ; A loop jump into another bank: L holds the bank, DE the target.
 LoopBankSwitch:
 	ld a,l
 	jr SelectBank
+	.endif
 
 ; The rare page crossings of >n and <n, out of the way of the common path.
 RightNCarry:
@@ -215,7 +241,7 @@ OutputCell:
 	call ProgramOutput
 	pop de
 	pop bc
-	ld h,#HANDLER_PAGE_HIGH
+	ld h,#high
 	DISPATCH
 
 ; End of input (carry set) leaves the cell as it was.
@@ -225,18 +251,24 @@ InputCell:
 	call KeyboardRead
 	pop de
 	pop bc
-	ld h,#HANDLER_PAGE_HIGH
-	jr c,1$
+	ld h,#high
+	jr c,InputDone
 	ld (bc),a
-1$:	DISPATCH
+InputDone:
+	DISPATCH
 
 EndProgram:
 	jp ProgramEnd
 
-HandlerPageEnd:
-	.ifgt HandlerPageEnd - (HandlerPage + 0x100)
+End:
+	.ifgt End - (Base + 0x100)
 	.error 1        ; the handlers no longer fit in one page
 	.endif
+	.endm
+
+	.area HANDLERS (ABS)
+	HANDLER_PAGE HANDLER_PAGE_ONE_BANK, 0
+	HANDLER_PAGE HANDLER_PAGE_BANKED, 1
 
 	.area _CODE
 
@@ -265,17 +297,19 @@ RunProgram:
 	inc hl
 	ld a,(hl)
 	ldh (hBank),a
-	; A ROM-only image has its one code bank always in view and no bank register to write.
+	ld bc,#TAPE_START
+	; A ROM-only image has a single code bank, always in view, and no bank register:
+	; it runs on the page whose loop jumps ignore banks.
 	ld l,a
 	ld a,(CARTRIDGE_TYPE)
 	or a
+	ld h,#HANDLER_PAGE_ONE_BANK
 	jr z,1$
 	ld a,l
 	ld (rROMB),a
+	ld h,#HANDLER_PAGE_BANKED
 1$:	ld a,#STATE_RUNNING
 	ldh (hRuntimeState),a
-	ld bc,#TAPE_START
-	ld h,#HANDLER_PAGE_HIGH
 	DISPATCH
 
 ; ClearTape: sets every tape cell to 0. Clobbers AF, HL.

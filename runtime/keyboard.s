@@ -9,6 +9,11 @@
 	.globl KeyboardDraw, KeyboardRead
 	.globl VramPut, VramFill, WaitFrame, ReadJoypad, ConsolePutByte, ConsoleApplyView
 
+; The window (rule + key rows) must leave at least one console row above it.
+	.ifgt KEYBOARD_ROW_COUNT + 1 - (SCREEN_ROWS - 1)
+	.error 1
+	.endif
+
 	.area _CODE
 
 ; KeyboardDraw: fills the window map: a rule, then one row per keyboard row, and marks the
