@@ -234,6 +234,7 @@ LeftNBorrow:
 	res 5,b
 	DISPATCH
 
+; . : the cell goes to the console and the serial port; the handler page is restored.
 OutputCell:
 	ld a,(bc)
 	push bc
@@ -244,7 +245,7 @@ OutputCell:
 	ld h,#high
 	DISPATCH
 
-; End of input (carry set) leaves the cell as it was.
+; , : one key from the keyboard; end of input (carry set) leaves the cell as it was.
 InputCell:
 	push bc
 	push de
@@ -257,6 +258,7 @@ InputCell:
 InputDone:
 	DISPATCH
 
+; The end screen takes over for good.
 EndProgram:
 	jp ProgramEnd
 

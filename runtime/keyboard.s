@@ -17,7 +17,7 @@
 	.area _CODE
 
 ; KeyboardDraw: fills the window map: a rule, then one row per keyboard row, and marks the
-; cursor key. Takes the LCD off. Clobbers AF, BC, DE, HL.
+; cursor key. Works with the LCD on or off. Clobbers AF, BC, DE, HL.
 KeyboardDraw:
 	ld hl,#vWinMap
 	ld a,#TILE_RULE
