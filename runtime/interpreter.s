@@ -120,7 +120,7 @@ WrapHighBit5:
 	jr z,LoopSkip
 LoopJump:
 	.if banked
-	; 30 M-cycles for a jump back; the bank register is only written when the target
+	; 29 M-cycles for a jump back; the bank register is only written when the target
 	; lies in another bank than the current one.
 	ld h,d
 	ld l,e
@@ -128,11 +128,10 @@ LoopJump:
 	ld d,a
 	ld a,(hl+)
 	ld e,a
-	ld l,(hl)
 	ldh a,(hBank)
-	cp l
-	ld h,#high
+	cp (hl)
 	jr nz,LoopBankSwitch
+	ld h,#high
 	DISPATCH
 	.else
 	; 21 M-cycles for a jump back: the target bank is the only one there is.
@@ -216,9 +215,10 @@ SelectBank:
 	DISPATCH
 
 	.if banked
-; A loop jump into another bank: L holds the bank, DE the target.
+; A loop jump into another bank: HL points at the target bank, DE holds the target.
 LoopBankSwitch:
-	ld a,l
+	ld a,(hl)
+	ld h,#high
 	jr SelectBank
 	.endif
 
