@@ -35,13 +35,37 @@ void startProgram(FrameRunner& runner, int number) {
         advanceFrame(runner);
     }
     while (runtimeState(emulator) == STATE_MENU && !outOfFrames(runner)) {
-        int cursor = readByte(emulator, H_MENU_CURSOR);
+        int cursor = readWord(emulator, H_MENU_CURSOR_HIGH, H_MENU_CURSOR);
         int target = number - 1;
         press(runner, cursor < target ? BUTTON_DOWN : cursor > target ? BUTTON_UP : BUTTON_A);
     }
 }
 
+namespace {
+
+// Reads one more byte from a live input, when there is one and nothing is left to type.
+void readLiveByte(Typist& typist) {
+    if (typist.live == nullptr || typist.next < typist.input.size()) {
+        return;
+    }
+    int byte = std::getc(typist.live);
+    if (byte == EOF) {
+        typist.live = nullptr;
+        return;
+    }
+    typist.input.push_back(static_cast<std::uint8_t>(byte));
+    if (!isTypeable(static_cast<std::uint8_t>(byte))) {
+        typist.badByte = typist.input.size();
+    }
+}
+
+}  // namespace
+
 void pressTowardNextKey(FrameRunner& runner, Typist& typist) {
+    readLiveByte(typist);
+    if (typist.badByte != 0) {
+        return;
+    }
     if (typist.next >= typist.input.size()) {
         press(runner, BUTTON_SELECT);
         return;

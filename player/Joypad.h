@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "FrameRunner.h"
@@ -18,12 +19,17 @@ bool press(FrameRunner& runner, std::uint32_t buttons);
 void startProgram(FrameRunner& runner, int number);
 
 struct Typist {
-    const std::vector<std::uint8_t>& input;
-    std::size_t next = 0;  // index of the next byte to type; past the end: end of input
+    std::vector<std::uint8_t> input;  // the bytes read so far
+    std::size_t next = 0;             // index of the next byte to type; past the end: end of input
+    // A terminal is read a byte at a time as the program asks, so that a person can answer its
+    // prompts; null when all of the input was read before the run.
+    std::FILE* live = nullptr;
+    std::size_t badByte = 0;          // 1-based position of an untypeable byte read live; 0: none
 };
 
 // With the keyboard shown: one button press toward typing the next byte (a cursor move, or the
-// key itself), or end of input once every byte is typed.
+// key itself), or end of input once every byte is typed. A live byte that cannot be typed sets
+// badByte and presses nothing.
 void pressTowardNextKey(FrameRunner& runner, Typist& typist);
 
 }  // namespace zorv::player

@@ -1,6 +1,8 @@
 // zorvPlay: runs a zorv ROM headless, picking the program in the menu and typing its input on the
 // on-screen keyboard, and prints what the program writes to the serial port.
 //   status 0: the program ended; 2: bad arguments, input or ROM; 3: it did not end in time.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -33,7 +35,13 @@ int fail(const std::string& message) {
     return EXIT_BAD_USE;
 }
 
+// A terminal is typed on as the program asks (see Typist); anything else is read whole first.
+bool inputIsLive(const std::string& path) { return path.empty() && isatty(STDIN_FILENO); }
+
 bool readInput(const std::string& path, std::vector<std::uint8_t>& input) {
+    if (inputIsLive(path)) {
+        return true;
+    }
     if (path.empty()) {
         std::cin >> std::noskipws;
         input.assign(std::istreambuf_iterator<char>(std::cin), {});
@@ -52,11 +60,15 @@ std::string programList(const RomDatabase& database) {
     return list;
 }
 
+std::string untypeable(const std::vector<std::uint8_t>& input, std::size_t index) {
+    return "input byte " + std::to_string(index + 1) + " (value " + std::to_string(input[index]) +
+           ") cannot be typed on the keyboard (only 32..126 and newline)";
+}
+
 // Runs the started program to its end, typing the input whenever it asks.
-void playToEnd(FrameRunner& runner, const std::vector<std::uint8_t>& input) {
-    Typist typist{input};
-    for (std::uint8_t state = runtimeState(runner.emulator); state != STATE_ENDED && !outOfFrames(runner);
-         state = runtimeState(runner.emulator)) {
+void playToEnd(FrameRunner& runner, Typist& typist) {
+    for (std::uint8_t state = runtimeState(runner.emulator);
+         state != STATE_ENDED && !outOfFrames(runner) && typist.badByte == 0; state = runtimeState(runner.emulator)) {
         if (state == STATE_WAITING_FOR_INPUT) {
             pressTowardNextKey(runner, typist);
         } else {
@@ -65,7 +77,7 @@ void playToEnd(FrameRunner& runner, const std::vector<std::uint8_t>& input) {
     }
 }
 
-int play(const PlayerOptions& options, const std::vector<std::uint8_t>& input, int number) {
+int play(const PlayerOptions& options, Typist& typist, int number) {
     Emulator emulator;
     std::string error = startEmulator(emulator, options.romPath);
     if (!error.empty()) {
@@ -74,12 +86,15 @@ int play(const PlayerOptions& options, const std::vector<std::uint8_t>& input, i
     FrameRunner runner{emulator, stdout, options.maxFrames, options.cycles, 0, {}, 0, {}};
     startProgram(runner, number);
     int status = EXIT_ENDED;
-    if (!outOfFrames(runner) && readByte(emulator, H_PROGRAM_NUMBER) != number) {
-        status = fail("the runtime started program " + std::to_string(readByte(emulator, H_PROGRAM_NUMBER)) +
-                      " instead of " + std::to_string(number));
+    int started = readWord(emulator, H_PROGRAM_NUMBER_HIGH, H_PROGRAM_NUMBER);
+    if (!outOfFrames(runner) && started != number) {
+        status = fail("the runtime started program " + std::to_string(started) + " instead of " +
+                      std::to_string(number));
     } else {
-        playToEnd(runner, input);
-        if (runtimeState(emulator) != STATE_ENDED) {
+        playToEnd(runner, typist);
+        if (typist.badByte != 0) {
+            status = fail(untypeable(typist.input, typist.badByte - 1));
+        } else if (runtimeState(emulator) != STATE_ENDED) {
             std::fprintf(stderr, "zorvPlay: the program did not end within %ld frames\n", options.maxFrames);
             status = EXIT_TIMEOUT;
         } else if (options.cycles) {
@@ -110,15 +125,14 @@ int main(int argc, char** argv) {
     }
     const PlayerOptions& options = parsed.options;
 
-    // All of the input is checked before the run, so that a bad byte never shows halfway.
+    // Input read before the run is checked whole, so that a bad byte never shows halfway.
     std::vector<std::uint8_t> input;
     if (!readInput(options.inputPath, input)) {
         return fail("cannot read the input " + (options.inputPath.empty() ? "from standard input" : "'" + options.inputPath + "'"));
     }
     std::size_t bad = firstUntypeable(input);
     if (bad < input.size()) {
-        return fail("input byte " + std::to_string(bad + 1) + " (value " + std::to_string(input[bad]) +
-                    ") cannot be typed on the keyboard (only 32..126 and newline)");
+        return fail(untypeable(input, bad));
     }
 
     RomDatabase database = readRomDatabase(options.romPath);
@@ -129,5 +143,6 @@ int main(int argc, char** argv) {
     if (number == 0) {
         return fail("the ROM has no program '" + options.program + "' (it holds " + programList(database) + ")");
     }
-    return play(options, input, number);
+    Typist typist{std::move(input), 0, inputIsLive(options.inputPath) ? stdin : nullptr, 0};
+    return play(options, typist, number);
 }

@@ -131,6 +131,8 @@ std::vector<PlayCase> playCases() {
          std::nullopt},
         {"menu_longer_than_the_screen_by_number", numberedPrograms(24), "23", "", std::nullopt},
         {"menu_longer_than_the_screen_by_name", numberedPrograms(24), "p24.bf", "", std::nullopt},
+        // The menu cursor and the program number are 16-bit past entry 255.
+        {"menu_entry_past_255", numberedPrograms(300), "290", "", std::nullopt},
     };
 }
 
