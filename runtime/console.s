@@ -90,7 +90,8 @@ CursorAddress:
 	ld l,a
 	ret
 
-; MapRowAddress: Takes A = background map row (0..31). Leaves HL = its first byte.
+; MapRowAddress: Takes A = background map row (0..31), or WIN_MAP_FIRST_ROW + row for a row
+; of the window map, which follows the background map. Leaves HL = its first byte.
 ; Clobbers AF.
 MapRowAddress:
 	ld l,a

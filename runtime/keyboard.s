@@ -7,7 +7,7 @@
 	.include "keyboard_layout.inc"
 
 	.globl KeyboardDraw, KeyboardRead
-	.globl VramPut, VramFill, WaitFrame, ReadJoypad, ConsolePutByte, ConsoleApplyView
+	.globl VramPut, VramFill, WaitFrame, ReadJoypad, ConsolePutByte, ConsoleApplyView, MapRowAddress
 
 ; The window (rule + key rows) must leave at least one console row above it.
 	.ifgt KEYBOARD_ROW_COUNT + 1 - (SCREEN_ROWS - 1)
@@ -78,19 +78,13 @@ CursorKey:
 	ld d,#0
 	add hl,de
 	push hl
-	; map address = vWinMap + (row + 1) * 32 + column
+	; map address = vWinMap + (row + 1) * 32 + column; row 0 of the window holds the rule
 	ldh a,(hKeyboardRow)
-	inc a
-	ld l,a
-	ld h,#0
-	add hl,hl
-	add hl,hl
-	add hl,hl
-	add hl,hl
-	add hl,hl
+	add a,#WIN_MAP_FIRST_ROW + 1
+	call MapRowAddress
 	ldh a,(hKeyboardColumn)
 	ld e,a
-	ld d,#>vWinMap
+	ld d,#0
 	add hl,de
 	ld d,h
 	ld e,l

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BufferFixture.h"
+#include "ImageInterpreter.h"
 #include "TestFiles.h"
 #include "codegen/LoopJumps.h"
 #include "codegen/Translate.h"
@@ -19,7 +20,7 @@ namespace {
 
 using test::Bytes;
 
-constexpr int TAPE = 8192;
+constexpr int TAPE = test::RUNTIME_TAPE_CELLS;
 constexpr long STEP_LIMIT = 200000;
 
 struct Outcome {
@@ -57,57 +58,6 @@ Outcome runSource(const std::string& source) {
         }
     }
     outcome.ended = true;
-    return outcome;
-}
-
-// Runs the program of database entry `entry` from the image bytes alone.
-Outcome runImage(const Bytes& rom, int entry) {
-    auto word = [&](std::size_t at) { return static_cast<unsigned>(rom[at] << 8 | rom[at + 1]); };
-    std::size_t record = DATABASE_BASE + 2 + 5 * static_cast<std::size_t>(entry);
-    unsigned address = word(record);
-    unsigned bank = rom[record + 4];
-    auto at = [&](unsigned offset) { return rom.at(bank * BANK_SIZE + (address - BANK_WINDOW) + offset); };
-
-    std::vector<std::uint8_t> tape(TAPE, 0);
-    int cell = 0;
-    Outcome outcome;
-    // Generous: a run instruction stands for up to 255 source steps, but never takes more steps.
-    for (long steps = 0; steps < 2 * STEP_LIMIT; ++steps) {
-        std::uint8_t opcode = at(0);
-        unsigned n = at(1);
-        unsigned next = address + (findOpcode(opcode) ? findOpcode(opcode)->length : 1);
-        switch (opcode) {
-            case OP_RIGHT: cell = (cell + 1) % TAPE; break;
-            case OP_LEFT: cell = (cell + TAPE - 1) % TAPE; break;
-            case OP_INC: ++tape[cell]; break;
-            case OP_DEC: --tape[cell]; break;
-            case OP_RIGHT_N: cell = (cell + static_cast<int>(n)) % TAPE; break;
-            case OP_LEFT_N: cell = (cell + TAPE - static_cast<int>(n)) % TAPE; break;
-            case OP_INC_N: tape[cell] = static_cast<std::uint8_t>(tape[cell] + n); break;
-            case OP_DEC_N: tape[cell] = static_cast<std::uint8_t>(tape[cell] - n); break;
-            case OP_OUTPUT: outcome.output += static_cast<char>(tape[cell]); break;
-            case OP_INPUT: break;
-            case OP_CLEAR: tape[cell] = 0; break;
-            case OP_LOOP_BEGIN:
-            case OP_LOOP_END:
-                if ((tape[cell] == 0) == (opcode == OP_LOOP_BEGIN)) {
-                    next = static_cast<unsigned>(at(1) << 8 | at(2));
-                    bank = at(3);
-                }
-                break;
-            case OP_BANK_SWITCH:
-                bank = n;
-                next = BANK_WINDOW;
-                break;
-            case OP_END:
-                outcome.ended = true;
-                return outcome;
-            default:
-                ADD_FAILURE() << "opcode " << int{opcode} << " at bank " << bank << " address " << address;
-                return outcome;
-        }
-        address = next;
-    }
     return outcome;
 }
 
@@ -166,7 +116,9 @@ TEST(ImageSemantics, RandomProgramsRunAsTheirSources) {
         for (int p = 0; p < count; ++p) {
             Outcome expected = runSource(programs[static_cast<std::size_t>(p)]);
             if (!expected.ended) continue;  // runs too long to compare
-            Outcome actual = runImage(rom, p);
+            // Generous: a run instruction stands for up to 255 source steps, but never takes more steps.
+            test::ImageRun actual = test::interpretImage(rom, p, 2 * STEP_LIMIT);
+            ASSERT_FALSE(actual.faulted) << actual.faultAt;
             ASSERT_TRUE(actual.ended) << "round " << round << " program " << p;
             ASSERT_EQ(actual.output, expected.output) << "round " << round << " program " << p;
             ++compared;

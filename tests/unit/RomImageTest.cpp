@@ -30,13 +30,23 @@ CodeImage codeFor(const std::string& program) {
     return image;
 }
 
-TEST(WriteRomImage, OneBankWorkedExample) {
-    ScratchDir dir;
+// The parts of an image of one program named "a" behind a head of exactly HEAD_COPY_SIZE bytes.
+struct OneProgram {
     ByteBuffer head = headOf(HEAD_COPY_SIZE);
     FileDatabase database;
-    addEntry(database, "a", 0x4000, 1);
-    CodeImage image = codeFor("+");
-    ASSERT_EQ(writeRomImage(dir.file("out.gb").c_str(), head, database, image), WriteResult::Written);
+    CodeImage image;
+
+    explicit OneProgram(const std::string& program) : image(codeFor(program)) {
+        addEntry(database, "a", 0x4000, 1);
+    }
+    WriteResult writeTo(const std::string& path) { return writeRomImage(path.c_str(), head, database, image); }
+};
+
+TEST(WriteRomImage, OneBankWorkedExample) {
+    ScratchDir dir;
+    OneProgram parts("+");
+    ASSERT_EQ(parts.writeTo(dir.file("out.gb")), WriteResult::Written);
+    const ByteBuffer& head = parts.head;
 
     Bytes rom = readFile(dir.file("out.gb"));
     ASSERT_EQ(rom.size(), 32768u);
@@ -88,25 +98,18 @@ TEST(WriteRomImage, FullDatabaseIsFollowedDirectlyByBankOne) {
 TEST(WriteRomImage, ExistingLongerFileIsCut) {
     ScratchDir dir;
     test::writeFile(dir.file("out.gb"), std::string(100000, 'x'));
-    ByteBuffer head = headOf(HEAD_COPY_SIZE);
-    FileDatabase database;
-    addEntry(database, "a", 0x4000, 1);
-    CodeImage image = codeFor("");
-    ASSERT_EQ(writeRomImage(dir.file("out.gb").c_str(), head, database, image), WriteResult::Written);
+    OneProgram parts("");
+    ASSERT_EQ(parts.writeTo(dir.file("out.gb")), WriteResult::Written);
     EXPECT_EQ(readFile(dir.file("out.gb")).size(), 32768u);
 }
 
 TEST(WriteRomImage, FailuresToCreateAndToWrite) {
     ScratchDir dir;
-    ByteBuffer head = headOf(HEAD_COPY_SIZE);
-    FileDatabase database;
-    addEntry(database, "a", 0x4000, 1);
-    CodeImage image = codeFor("");
-    EXPECT_EQ(writeRomImage(dir.path.c_str(), head, database, image), WriteResult::CannotCreate);
-    EXPECT_EQ(writeRomImage(dir.file("no/such/dir.gb").c_str(), head, database, image),
-              WriteResult::CannotCreate);
+    OneProgram parts("");
+    EXPECT_EQ(parts.writeTo(dir.path.string()), WriteResult::CannotCreate);
+    EXPECT_EQ(parts.writeTo(dir.file("no/such/dir.gb")), WriteResult::CannotCreate);
     // Every write to /dev/full fails with ENOSPC.
-    EXPECT_EQ(writeRomImage("/dev/full", head, database, image), WriteResult::CannotWrite);
+    EXPECT_EQ(parts.writeTo("/dev/full"), WriteResult::CannotWrite);
 }
 
 }  // namespace

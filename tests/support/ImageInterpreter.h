@@ -1,0 +1,25 @@
+// Runs a program of a zorv image from the image bytes alone, with the meaning the runtime gives
+// the bytecode: an 8,192-cell circular tape, and end of input (cell unchanged) at every read.
+// The tests use it as an oracle and the benchmarks to count executed instructions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorv::test {
+
+constexpr int RUNTIME_TAPE_CELLS = 8192;
+
+struct ImageRun {
+    bool ended = false;    // OP_END was reached
+    bool faulted = false;  // an opcode outside the instruction set was met
+    std::string faultAt;   // where, for the message
+    std::string output;
+    long long executed = 0;  // instructions executed before OP_END, bank switches included
+};
+
+// Runs the program of database entry `entry` (0-based) for at most `stepLimit` instructions.
+ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long long stepLimit);
+
+}  // namespace zorv::test
