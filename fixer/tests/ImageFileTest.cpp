@@ -14,7 +14,7 @@ TEST(OpenImage, ReadsAtMostOneByteMoreThanTheLargestRom) {
     test::ScratchDir scratch;
     const std::string path = scratch.file("huge.gb");
     test::writeFile(path, "");
-    ASSERT_EQ(truncate(path.c_str(), 1l << 30), 0);
+    ASSERT_EQ(truncate(path.c_str(), 8 * MAX_ROM_SIZE), 0);
     ImageFile file;
     Image image;
     ASSERT_EQ(openImage(path, file, image), "");
