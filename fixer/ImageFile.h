@@ -20,12 +20,12 @@ struct ImageFile {
 // nothing stays open.
 std::string openImage(const std::string& path, ImageFile& file, Image& image);
 
-// Writes the bytes in which `fixed` (the image as read, changed and perhaps lengthened) differs from
-// `original` (the image as read): first the padding
-// past its end, then the changed bytes within it (the header). A failed padding write cuts the file
-// back to its old length; a failed header write puts back the old bytes it overwrote (as far as the
-// file lets it) and cuts off the padding. Closes the file in every case. Returns an error message,
-// empty when every byte is written and the file closed.
+// Writes the bytes in which `fixed` (the image as read, changed and perhaps lengthened) differs
+// from `original`, the image as read: first the padding past its end, then the changed bytes within
+// it (the header). A failed padding write cuts the file back to its old length; a failed header write
+// puts back the old bytes it overwrote (as far as the file lets it) and cuts off the padding. Closes
+// the file in every case. Returns an error message, empty when every byte is written and the file
+// closed.
 std::string writeChanges(ImageFile& file, const Image& original, const Image& fixed);
 
 // Closes the file without writing, after a refusal.
