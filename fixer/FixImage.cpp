@@ -25,9 +25,15 @@ FixResult fixImage(Image& image, const FixerOptions& options) {
         return result;
     }
     std::optional<std::uint8_t> code = romSizeCode(image.size());
+    // Only the first MAX_ROM_SIZE + 1 bytes of a bigger file are read, so its size is not known here.
     if ((options.pad || options.fixHeader) && !code) {
-        result.error = "file is " + std::to_string(image.size()) + " bytes, bigger than the largest ROM (" +
-                       std::to_string(MAX_ROM_SIZE) + " bytes)";
+        result.error = "file is bigger than the largest ROM (" + std::to_string(MAX_ROM_SIZE) + " bytes)";
+        return result;
+    }
+    // The size code would name a size the file does not have.
+    if (options.fixHeader && !options.pad && image.size() != MIN_ROM_SIZE << *code) {
+        result.error = "file is " + std::to_string(image.size()) +
+                       " bytes, not a ROM size (32768 << n bytes, n = 0..8); -v needs -p to pad it";
         return result;
     }
 

@@ -14,7 +14,8 @@ struct FixResult {
 };
 
 // Cartridge type, then padding, then logo, size code and checksums (they cover the padded image).
-// Refuses, changing nothing, an image shorter than the header and one that no ROM size can hold.
+// Refuses, changing nothing, an image shorter than the header, one that no ROM size can hold, and
+// (for -v without -p) one whose size is not itself a ROM size.
 FixResult fixImage(Image& image, const FixerOptions& options);
 
 }  // namespace zorv::fixer

@@ -1,62 +1,127 @@
 #include "ImageFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
 
-namespace zorv::fixer {
+// Flags only some platforms have: binary mode on Windows; on POSIX, no controlling terminal and no
+// waiting on a FIFO or device that replaced the file between the look and the open.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
 
-std::string readImage(const std::string& path, Image& image) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return "cannot open '" + path + "': " + std::strerror(errno);
+namespace zorv::fixer {
+namespace {
+
+std::string notRegular(const std::string& path) { return "cannot open '" + path + "': not a regular file"; }
+
+std::string failure(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+// Writes `size` bytes at `offset`; returns 0, or the errno of the call that failed. `written` counts
+// the bytes that reached the file either way.
+int writeAt(int fd, std::size_t offset, const std::uint8_t* data, std::size_t size, std::size_t& written) {
+    written = 0;
+    if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+    while (written < size) {
+        auto count = write(fd, data + written, size - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return errno;
+        if (count == 0) return EIO;  // a regular file takes at least one byte or says why not
+        written += static_cast<std::size_t>(count);
     }
-    image.clear();
-    std::uint8_t block[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
-        image.insert(image.end(), block, block + count);
+    return 0;
+}
+
+// Empty when the file is cut back to `size` bytes; otherwise the rest of a message that says so.
+std::string cutBack(const ImageFile& file, std::size_t size) {
+    if (ftruncate(file.descriptor, static_cast<off_t>(size)) == 0) return "";
+    return failure("; and cannot cut it back to " + std::to_string(size) + " bytes", errno);
+}
+
+std::string writeBytes(const ImageFile& file, const Image& original, const Image& fixed) {
+    const std::size_t oldSize = original.size();
+    const bool padded = fixed.size() > oldSize;
+    std::size_t written = 0;
+    if (padded) {
+        if (int error = writeAt(file.descriptor, oldSize, fixed.data() + oldSize, fixed.size() - oldSize, written)) {
+            return failure("cannot pad '" + file.path + "' to " + std::to_string(fixed.size()) + " bytes", error) +
+                   cutBack(file, oldSize);
+        }
     }
-    bool failed = std::ferror(file);
-    int error = errno;
-    std::fclose(file);
-    if (failed) {
-        return "cannot read '" + path + "': " + std::strerror(error);
+    // One write over the span from the first to the last changed byte: the header fields.
+    std::size_t start = 0, end = oldSize;
+    while (start < end && original[start] == fixed[start]) ++start;
+    while (end > start && original[end - 1] == fixed[end - 1]) --end;
+    if (start == end) return "";
+    if (int error = writeAt(file.descriptor, start, fixed.data() + start, end - start, written)) {
+        std::string message = failure("cannot write the header of '" + file.path + "'", error);
+        std::size_t restored = 0;
+        if (int undo = writeAt(file.descriptor, start, original.data() + start, written, restored)) {
+            message += failure("; and cannot put the old header bytes back", undo);
+        }
+        return padded ? message + cutBack(file, oldSize) : message;
     }
     return "";
 }
 
-std::string replaceImage(const std::string& path, const Image& image) {
-    // Same directory as the image, so that the rename stays within one file system.
-    std::string temporary = path + ".rgbfix-" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-        return "cannot create '" + temporary + "': " + std::strerror(errno);
+}  // namespace
+
+std::string openImage(const std::string& path, ImageFile& file, Image& image) {
+#ifdef SIGXFSZ
+    // A file size limit then fails the write with EFBIG, which is reported and undone, instead of
+    // ending the process between the padding and the header.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    // Looked at before it is opened: opening a device or a FIFO can block or have effects of its own.
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return failure("cannot open '" + path + "'", errno);
+    if (!S_ISREG(status.st_mode)) return notRegular(path);
+    int fd = open(path.c_str(), O_RDWR | O_BINARY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return failure("cannot open '" + path + "' for writing", errno);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return notRegular(path);
     }
-    std::size_t written = 0;
-    while (written < image.size()) {
-        ssize_t count = write(fd, image.data() + written, image.size() - written);
+    image.clear();
+    std::uint8_t block[65536];
+    while (image.size() <= MAX_ROM_SIZE) {
+        auto count = read(fd, block, std::min(sizeof block, MAX_ROM_SIZE + 1 - image.size()));
+        if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
-            if (errno == EINTR) continue;
-            break;
+            int error = errno;
+            close(fd);
+            return failure("cannot read '" + path + "'", error);
         }
-        written += static_cast<std::size_t>(count);
+        if (count == 0) break;
+        image.insert(image.end(), block, block + count);
     }
-    int writeError = errno;
-    bool closed = close(fd) == 0;
-    if (written < image.size() || !closed) {
-        unlink(temporary.c_str());
-        return "cannot write '" + temporary + "': " + std::strerror(closed ? writeError : errno);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        unlink(temporary.c_str());
-        return "cannot replace '" + path + "': " + std::strerror(error);
-    }
+    file = ImageFile{.path = path, .descriptor = fd};
     return "";
+}
+
+std::string writeChanges(ImageFile& file, const Image& original, const Image& fixed) {
+    std::string error = writeBytes(file, original, fixed);
+    bool closed = close(file.descriptor) == 0;
+    int closeError = errno;
+    file.descriptor = -1;
+    if (error.empty() && !closed) return failure("cannot close '" + file.path + "'", closeError);
+    return error;
+}
+
+void closeImage(ImageFile& file) {
+    if (file.descriptor >= 0) close(file.descriptor);
+    file.descriptor = -1;
 }
 
 }  // namespace zorv::fixer

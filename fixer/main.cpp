@@ -23,16 +23,19 @@ int main(int argc, char** argv) {
         return fail(parsed.error);
     }
     const FixerOptions& options = parsed.options;
-    Image image;
-    std::string error = readImage(options.path, image);
+    ImageFile file;
+    Image original;
+    std::string error = openImage(options.path, file, original);
     if (!error.empty()) {
         return fail(error);
     }
+    Image image = original;
     FixResult fixed = fixImage(image, options);
     if (!fixed.error.empty()) {
+        closeImage(file);
         return fail(options.path + ": " + fixed.error);
     }
-    error = replaceImage(options.path, image);
+    error = writeChanges(file, original, image);
     if (!error.empty()) {
         return fail(error);
     }

@@ -102,11 +102,17 @@ TEST(WriteLogoSizeAndChecksums, HeaderFieldsAreConsistentAfterwards) {
 // The emulator library is the other reader of the header: it must take the fixed image as a Game
 // Boy ROM, and not the same image without the logo.
 TEST(WriteLogoSizeAndChecksums, EmulatorAcceptsTheResult) {
+    auto emulatorTakes = [](Image& image) {
+        VFile* file = VFileFromMemory(image.data(), image.size());
+        bool rom = GBIsROM(file);
+        file->close(file);
+        return rom;
+    };
     Image image(32768, 0);
     writeCartridgeType(image, 0x00);
-    EXPECT_FALSE(GBIsROM(VFileFromMemory(image.data(), image.size())));
+    EXPECT_FALSE(emulatorTakes(image));
     writeLogoSizeAndChecksums(image);
-    EXPECT_TRUE(GBIsROM(VFileFromMemory(image.data(), image.size())));
+    EXPECT_TRUE(emulatorTakes(image));
 }
 
 }  // namespace

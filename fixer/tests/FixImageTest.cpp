@@ -54,26 +54,38 @@ TEST(FixImage, EachSwitchAloneTouchesOnlyItsOwnPart) {
     EXPECT_EQ(image, original);
 }
 
-TEST(FixImage, AnImageOfValidSizeIsNotPadded) {
-    Image image(32768, 0);
-    ASSERT_EQ(fixImage(image, allSwitches(0x00)).error, "");
-    EXPECT_EQ(image.size(), 32768u);
-    EXPECT_EQ(image[ROM_SIZE_ADDRESS], 0);
+TEST(FixImage, AnImageOfValidSizeIsNotPaddedAndNeedsNoPadSwitch) {
+    for (bool pad : {true, false}) {
+        Image image(65536, 0);
+        FixerOptions options = allSwitches(0x00);
+        options.pad = pad;
+        ASSERT_EQ(fixImage(image, options).error, "");
+        EXPECT_EQ(image.size(), 65536u);
+        EXPECT_EQ(image[ROM_SIZE_ADDRESS], 1);
+    }
 }
 
 TEST(FixImage, RefusesImagesItCannotFixAndLeavesThemAlone) {
     struct Case {
         std::size_t size;
+        bool pad;
         std::string error;
     };
     const Case cases[] = {
-        {0, "file is 0 bytes, shorter than the 336-byte cartridge header"},
-        {0x14F, "file is 335 bytes, shorter than the 336-byte cartridge header"},
-        {MAX_ROM_SIZE + 1, "file is 8388609 bytes, bigger than the largest ROM (8388608 bytes)"},
+        {0, true, "file is 0 bytes, shorter than the 336-byte cartridge header"},
+        {0x14F, true, "file is 335 bytes, shorter than the 336-byte cartridge header"},
+        {MAX_ROM_SIZE + 1, true, "file is bigger than the largest ROM (8388608 bytes)"},
+        {MAX_ROM_SIZE + 1, false, "file is bigger than the largest ROM (8388608 bytes)"},
+        // -v alone would write a size code for a size the file does not have.
+        {40000, false, "file is 40000 bytes, not a ROM size (32768 << n bytes, n = 0..8); -v needs -p to pad it"},
+        {0x150, false, "file is 336 bytes, not a ROM size (32768 << n bytes, n = 0..8); -v needs -p to pad it"},
+        {32769, false, "file is 32769 bytes, not a ROM size (32768 << n bytes, n = 0..8); -v needs -p to pad it"},
     };
     for (const Case& c : cases) {
         Image image(c.size, 0x33);
-        FixResult result = fixImage(image, allSwitches(0x11));
+        FixerOptions options = allSwitches(0x11);
+        options.pad = c.pad;
+        FixResult result = fixImage(image, options);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(image, Image(c.size, 0x33));
     }

@@ -1,56 +1,34 @@
 // The executable end to end: streams, exit status, and the file on disk.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "FixerRun.h"
 
 #include "CartridgeHeader.h"
-#include "TestFiles.h"
-#include "ToolRun.h"
 
 namespace zorv::fixer {
 namespace {
 
-namespace fs = std::filesystem;
-
-using FixerTranscript = test::ToolRun;
 using test::writeFile;
 
-std::string slurp(const fs::path& path) { return test::readText(path); }
-
-class FixerRun : public ::testing::Test {
-protected:
-    FixerTranscript runFixer(const std::vector<std::string>& arguments) {
-        return test::runTool(directory, RGBFIX_PATH, arguments);
+TEST_F(FixerRun, QuietRunsFixTheFileAndPrintNothing) {
+    struct Case {
+        std::size_t size;
+        std::vector<std::string> arguments;
+        std::size_t fixedSize;
+        std::uint8_t type;
+    };
+    const Case cases[] = {
+        {20000, {"-q", "-p", "-v", "-b11", "a.gb"}, 32768, 0x11},
+        {40000, {"-q", "-p", "-v", "-b00", "a.gb"}, 65536, 0x00},
+        {32768, {"-q", "-v", "a.gb"}, 32768, 0x01},  // a ROM size already: -v needs no -p
+    };
+    for (const Case& c : cases) {
+        writeFile(directory / "a.gb", std::string(c.size, '\x01'));
+        FixerTranscript result = runFixer(c.arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        expectFixedImage(slurp("a.gb"), c.fixedSize, c.type);
+        EXPECT_EQ(files(), (std::vector<std::string>{"a.gb"}));
     }
-
-    // The files the directory holds: no temporary may stay behind.
-    std::vector<std::string> files() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    test::ScratchDir scratch;
-    const fs::path& directory = scratch.path;
-};
-
-TEST_F(FixerRun, QuietRunFixesTheFileInPlaceAndPrintsNothing) {
-    writeFile(directory / "a.gb", std::string(20000, '\x01'));
-    FixerTranscript result = runFixer({"-q", "-p", "-v", "-b11", "a.gb"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "");
-    std::string bytes = slurp(directory / "a.gb");
-    ASSERT_EQ(bytes.size(), 32768u);
-    Image image(bytes.begin(), bytes.end());
-    EXPECT_EQ(image[CARTRIDGE_TYPE_ADDRESS], 0x11);
-    EXPECT_EQ(image[HEADER_CHECKSUM_ADDRESS], headerChecksum(image));
-    EXPECT_EQ(image[0x14E] * 256 + image[0x14F], globalChecksum(image));
-    EXPECT_EQ(files(), (std::vector<std::string>{"a.gb"}));
 }
 
 TEST_F(FixerRun, WithoutQuietOneLineSaysWhatWasDone) {
@@ -73,6 +51,10 @@ TEST_F(FixerRun, FailuresSayWhyOnStandardErrorAndLeaveTheFileAlone) {
         {{"-q", "-p"}, std::string(1000, 'x'), "RGBFIX.EXE: no file given (usage: RGBFIX.EXE [-q] [-p] [-v] [-bHH] FILE)\n"},
         {{"-q", "-p", "-v", "a.gb"}, std::string(0x14F, 'x'),
          "RGBFIX.EXE: a.gb: file is 335 bytes, shorter than the 336-byte cartridge header\n"},
+        {{"-q", "-v", "-b11", "a.gb"}, std::string(40000, 'x'),
+         "RGBFIX.EXE: a.gb: file is 40000 bytes, not a ROM size (32768 << n bytes, n = 0..8); -v needs -p to pad it\n"},
+        {{"-q", "-p", "-v", "a.gb"}, std::string(MAX_ROM_SIZE + 1, 'x'),
+         "RGBFIX.EXE: a.gb: file is bigger than the largest ROM (8388608 bytes)\n"},
         {{"-q", "-v", "missing.gb"}, "", "RGBFIX.EXE: cannot open 'missing.gb': No such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -81,9 +63,23 @@ TEST_F(FixerRun, FailuresSayWhyOnStandardErrorAndLeaveTheFileAlone) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(slurp(directory / "a.gb"), c.contents);
+        EXPECT_EQ(slurp("a.gb"), c.contents);
         EXPECT_EQ(files(), (std::vector<std::string>{"a.gb"}));
     }
+}
+
+// Only the start of a file over the largest ROM size is read; the type byte is still set in place
+// and the rest of the file stays as it was.
+TEST_F(FixerRun, TheCartridgeTypeAloneIsSetEvenInAFileTooBigForAnyRom) {
+    const std::size_t size = 3 * MAX_ROM_SIZE;
+    std::string contents(size, '\0');
+    contents[size - 1] = '\x7E';
+    writeFile(directory / "big.gb", contents);
+    FixerTranscript result = runFixer({"-q", "-b11", "big.gb"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    contents[CARTRIDGE_TYPE_ADDRESS] = '\x11';
+    EXPECT_TRUE(slurp("big.gb") == contents);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::string toolSearchPath() {
 
 ToolRun runTool(const std::filesystem::path& directory, const std::string& program,
                 const std::vector<std::string>& arguments, const std::string& input,
-                const std::string& searchPath) {
+                const std::string& searchPath, const std::function<void()>& inChild) {
     // Standard input comes from a file, so that a tool that never reads it cannot block on it.
     ScratchDir inputDir;
     writeFile(inputDir.file("stdin"), input);
@@ -65,6 +65,7 @@ ToolRun runTool(const std::filesystem::path& directory, const std::string& progr
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        if (inChild) inChild();
         execvp(program.c_str(), argv.data());
         _exit(127);
     }

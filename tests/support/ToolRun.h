@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@ std::string binPath(const std::string& tool);
 std::string toolSearchPath();
 
 // Runs `program` with `arguments` in `directory`, with `input` as its standard input and PATH set
-// to `searchPath`.
+// to `searchPath`. `inChild`, when given, runs in the child just before the program starts (to set
+// limits or change user); it may _exit to abandon the run.
 ToolRun runTool(const std::filesystem::path& directory, const std::string& program,
                 const std::vector<std::string>& arguments, const std::string& input = "",
-                const std::string& searchPath = toolSearchPath());
+                const std::string& searchPath = toolSearchPath(),
+                const std::function<void()>& inChild = nullptr);
 
 }  // namespace zorv::test

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "ImageFile.h"
+#include "TestFiles.h"
+
+namespace zorv::fixer {
+namespace {
+
+// Enough to tell the file is too big, and no more: a file of any length is read in bounded time
+// and memory.
+TEST(OpenImage, ReadsAtMostOneByteMoreThanTheLargestRom) {
+    test::ScratchDir scratch;
+    const std::string path = scratch.file("huge.gb");
+    test::writeFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), 8 * MAX_ROM_SIZE), 0);
+    ImageFile file;
+    Image image;
+    ASSERT_EQ(openImage(path, file, image), "");
+    EXPECT_EQ(image.size(), MAX_ROM_SIZE + 1);
+    EXPECT_GE(file.descriptor, 0);
+    closeImage(file);
+    EXPECT_EQ(file.descriptor, -1);
+}
+
+}  // namespace
+}  // namespace zorv::fixer
