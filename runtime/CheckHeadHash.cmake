@@ -12,10 +12,11 @@ file(STRINGS "${HASH_FILE}" stored_line LIMIT_COUNT 1)
 string(REGEX MATCH "^[0-9a-f]+" stored "${stored_line}")
 if(NOT stored STREQUAL built)
   message(FATAL_ERROR
-    "head.gb.bin is not the image that runtime/head.gb.bin.sha256 records:\n"
-    "  stored ${stored}\n  built  ${built}\n"
-    "A change of the runtime (or of what it is generated from) changes the image. When that is\n"
-    "meant, store the new hash and commit it with the change:\n"
-    "  cmake --build <build folder> --target zorv_update_head_hash")
+    "head.gb.bin differs from the image recorded in runtime/head.gb.bin.sha256.\n"
+    "  stored ${stored}\n"
+    "  built  ${built}\n"
+    "If the change of the runtime is meant, store the new hash and commit "
+    "runtime/head.gb.bin.sha256 in the same commit as the change:\n"
+    "  cmake --build <build folder> --target zorv_update_head_hash\n")
 endif()
 message(STATUS "head image as recorded: ${built}")

@@ -14,10 +14,16 @@ namespace {
 
 using namespace zorv;
 
-// NAME = value in `digits` hex digits, and the meaning as a comment.
+constexpr int DECIMAL = 0;
+
+// NAME = value, in `digits` hex digits or in DECIMAL, and the meaning as a comment.
 void line(std::string& text, const char* name, unsigned value, int digits, const std::string& meaning) {
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "%-22s = 0x%0*X", name, digits, value);
+    if (digits == DECIMAL) {
+        std::snprintf(buffer, sizeof buffer, "%-22s = %u", name, value);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%-22s = 0x%0*X", name, digits, value);
+    }
     text += buffer;
     text += meaning.empty() ? "\n" : "  ; " + meaning + "\n";
 }
@@ -44,7 +50,7 @@ std::string includeText() {
     for (const OpcodeInfo& info : OPCODES) {
         line(text, info.name, info.value, 2, operandsOf(info.encoding) + info.meaning);
     }
-    line(text, "OPCODE_COUNT", static_cast<unsigned>(std::size(OPCODES)), 2, "one handler each");
+    line(text, "OPCODE_COUNT", static_cast<unsigned>(std::size(OPCODES)), DECIMAL, "one handler each");
 
     text += "\n; The image: the file database in bank 0, the code banks in the bank window\n";
     line(text, "DATABASE_BASE", DATABASE_BASE, 4, "");
@@ -52,12 +58,12 @@ std::string includeText() {
 
     text += "\n; The file database: a header holding the entry count - 1, then the records, then the\n"
             "; names; 16-bit values high byte first\n";
-    line(text, "DATABASE_HEADER_SIZE", DATABASE_HEADER_SIZE, 2, "");
-    line(text, "DATABASE_RECORD_SIZE", DATABASE_RECORD_SIZE, 2, "");
-    line(text, "RECORD_ENTRY_OFFSET", RECORD_ENTRY_OFFSET, 2, "entry address, 2 bytes");
-    line(text, "RECORD_NAME_OFFSET", RECORD_NAME_OFFSET, 2, "name address, 2 bytes");
-    line(text, "RECORD_BANK_OFFSET", RECORD_BANK_OFFSET, 2, "bank of the entry, 1 byte");
-    line(text, "MAX_NAME_LENGTH", static_cast<unsigned>(MAX_NAME_LENGTH), 2, "bytes before the terminating zero");
+    line(text, "DATABASE_HEADER_SIZE", DATABASE_HEADER_SIZE, DECIMAL, "");
+    line(text, "DATABASE_RECORD_SIZE", DATABASE_RECORD_SIZE, DECIMAL, "");
+    line(text, "RECORD_ENTRY_OFFSET", RECORD_ENTRY_OFFSET, DECIMAL, "entry address, 2 bytes");
+    line(text, "RECORD_NAME_OFFSET", RECORD_NAME_OFFSET, DECIMAL, "name address, 2 bytes");
+    line(text, "RECORD_BANK_OFFSET", RECORD_BANK_OFFSET, DECIMAL, "bank of the entry, 1 byte");
+    line(text, "MAX_NAME_LENGTH", static_cast<unsigned>(MAX_NAME_LENGTH), DECIMAL, "bytes before the terminating zero");
     return text;
 }
 
