@@ -1,5 +1,5 @@
-# Assembles and links the runtime a second time in WORK_DIR and compares the result with the
-# built head image byte for byte.
+# Assembles and links the runtime a second time in WORK_DIR, with the build's flags, and compares
+# the result with the built head image byte for byte.
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -7,8 +7,7 @@ set(objects "")
 foreach(source IN LISTS SOURCES)
   get_filename_component(name ${source} NAME_WE)
   execute_process(
-    COMMAND ${SDASGB} -plosgff -I${SOURCE_DIR} -I${GENERATED_DIR} ${WORK_DIR}/${name}.rel
-            ${SOURCE_DIR}/${source}
+    COMMAND ${SDASGB} ${SDASGB_FLAGS} ${WORK_DIR}/${name}.rel ${SOURCE_DIR}/${source}
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "assembling ${source} failed")
@@ -16,7 +15,7 @@ foreach(source IN LISTS SOURCES)
   list(APPEND objects ${WORK_DIR}/${name}.rel)
 endforeach()
 execute_process(
-  COMMAND ${SDLDGB} -n -m -w -i -b _CODE=${CODE_BASE} ${WORK_DIR}/head.ihx ${objects}
+  COMMAND ${SDLDGB} ${SDLDGB_FLAGS} ${WORK_DIR}/head.ihx ${objects}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "linking failed")

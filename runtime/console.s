@@ -7,6 +7,7 @@
 ; While the keyboard covers the lower rows, the view is moved so the cursor's row stays in
 ; the rows above it.
 
+	.module console
 	.include "hardware.inc"
 	.include "memory.inc"
 	.include "keyboard_layout.inc"

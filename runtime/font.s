@@ -4,6 +4,7 @@
 ; neighbouring characters keep a blank column and row between them; g j p q y and the
 ; comma use row 7 as a descender.
 
+	.module font
 	.area _CODE
 
 	.globl FontGlyphs, FontSymbols

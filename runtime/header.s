@@ -1,5 +1,6 @@
 ; Cartridge header and boot: the first code that runs, and the setup every screen relies on.
 
+	.module header
 	.include "hardware.inc"
 	.include "memory.inc"
 	.include "keyboard_layout.inc"
@@ -51,12 +52,8 @@ HeaderFlags:
 	.db 0x00,0x00           ; global checksum (fixer)
 HeaderEnd:
 	; The flags start at 0x143 and the header ends at 0x150.
-	.ifne HeaderFlags - Title - (0x143 - 0x134)
-	.error 1
-	.endif
-	.ifne HeaderEnd - HeaderFlags - (0x150 - 0x143)
-	.error 1
-	.endif
+	CHECK_EQUAL ^/HeaderFlags - Title/, ^/0x143 - 0x134/, Check_failed_the_title_does_not_end_at_0x143
+	CHECK_EQUAL ^/HeaderEnd - HeaderFlags/, ^/0x150 - 0x143/, Check_failed_the_cartridge_header_does_not_end_at_0x150
 
 	.area _CODE
 
@@ -68,8 +65,10 @@ Boot:
 	ldh (rIE),a
 	ldh (rIF),a
 	; All HRAM state starts at 0: state "booting", no program yet, cursors at the origin.
-	ld hl,#hRuntimeState
-	ld c,#HRAM_VARIABLES_END - hRuntimeState
+	CHECK_EQUAL STATE_BOOTING, 0, Check_failed_Boot_clears_HRAM_to_STATE_BOOTING_0
+	CHECK_AT_MOST ^/HRAM_VARIABLES_END + STACK_ROOM/, STACK_TOP, Check_failed_the_HRAM_variables_reach_into_the_stack
+	ld hl,#HRAM_VARIABLES_START
+	ld c,#HRAM_VARIABLES_END - HRAM_VARIABLES_START
 1$:	ld (hl+),a
 	dec c
 	jr nz,1$
@@ -87,9 +86,10 @@ Boot:
 	ldh (rWX),a
 	call FontLoad
 	call KeyboardDraw
-	ld a,(DATABASE)
+	; The header of the database: the number of programs - 1, high byte first.
+	ld a,(DATABASE_BASE)
 	ldh (hEntryLastHigh),a
-	ld a,(DATABASE + 1)
+	ld a,(DATABASE_BASE + 1)
 	ldh (hEntryLastLow),a
 	jp MenuShow
 
@@ -121,6 +121,11 @@ FontLoad:
 ; writes the inverted tile 0x800 bytes higher.
 ; Takes HL = glyphs (8 bytes each), DE = first tile (below vTilesInverted), C = count.
 ; Clobbers AF, BC, DE, HL.
+; Setting one bit of D adds the distance to the inverted tiles, as long as that bit is clear in
+; every address of tiles 0..127.
+INVERTED_COPY_BIT = 3
+	CHECK_EQUAL ^/1 << (8 + INVERTED_COPY_BIT)/, ^/vTilesInverted - vTiles/, Check_failed_ExpandGlyphs_INVERTED_COPY_BIT_is_not_the_offset_of_vTilesInverted
+	CHECK_EQUAL ^/vTiles & (2 * (vTilesInverted - vTiles) - 1)/, 0, Check_failed_ExpandGlyphs_needs_vTiles_aligned_to_twice_the_inverted_offset
 ExpandGlyphs:
 1$:	ld b,#8
 2$:	ld a,(hl+)
@@ -129,11 +134,11 @@ ExpandGlyphs:
 	ld (de),a
 	dec de
 	cpl
-	set 3,d                 ; + 0x800: the inverted copy
+	set INVERTED_COPY_BIT,d ; + 0x800: the inverted copy
 	ld (de),a
 	inc de
 	ld (de),a
-	res 3,d
+	res INVERTED_COPY_BIT,d
 	inc de
 	dec b
 	jr nz,2$

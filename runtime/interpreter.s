@@ -14,6 +14,7 @@
 ; instruction but doubles every slot, so that the hot handlers fit in their slot without a
 ; jump (see README.md for the cycle counts).
 
+	.module interpreter
 	.include "hardware.inc"
 	.include "memory.inc"
 
@@ -21,23 +22,9 @@
 	.globl ProgramOutput, KeyboardRead, ConsoleEndLine, ConsolePrint, ConsoleReset
 	.globl LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad, MenuShow, EntryRecord
 
-; The bytecode: opcode values and what each does (operands follow the opcode byte).
-OP_RIGHT       = 0x00   ; pointer += 1
-OP_LEFT        = 0x04   ; pointer -= 1
-OP_INC         = 0x08   ; cell += 1
-OP_DEC         = 0x0D   ; cell -= 1
-OP_LOOP_BEGIN  = 0x12   ; hi lo bank: if cell == 0 continue at hi:lo in bank
-OP_LOOP_END    = 0x1D   ; hi lo bank: if cell != 0 continue at hi:lo in bank
-OP_RIGHT_N     = 0x2E   ; n: pointer += n
-OP_INC_N       = 0x36   ; n: cell += n
-OP_DEC_N       = 0x3D   ; n: cell -= n
-OP_OUTPUT      = 0x44   ; show the cell and send it on the serial port
-OP_INPUT       = 0x45   ; read a key into the cell (end of input: cell unchanged)
-OP_CLEAR       = 0x46   ; cell := 0
-OP_BANK_SWITCH = 0x4C   ; bank: continue at 0x4000 in bank
-OP_END         = 0x53   ; the program ends
-OP_LEFT_N      = 0x54   ; n: pointer -= n
-; Pointer moves wrap around the tape; cell arithmetic is modulo 256.
+; The opcodes (OP_RIGHT ... OP_LEFT_N) and what each does come from the compiler's opcode table,
+; through compiler_constants.inc. Pointer moves wrap around the tape; cell arithmetic is modulo
+; 256.
 
 ; 6 M-cycles plus one for the doubling; 5 bytes.
 	.macro DISPATCH
@@ -48,22 +35,21 @@ OP_LEFT_N      = 0x54   ; n: pointer -= n
 	jp (hl)
 	.endm
 
-; Starts the handler of opcode op at its place in the page that begins at base; the build
-; fails when the code before it has grown past that place.
+; Starts the handler of opcode op at its place in the page that begins at base, and counts it;
+; the build fails when the code before it has grown past that place (the handler before it, or a
+; handler placed out of opcode order).
 	.macro HANDLER base, op
 	.ifgt . - (base + 2 * op)
-	.error 1        ; the previous handler outgrew its slot
-	.endif
+	FAIL Check_failed_handler_before_'op'_outgrew_its_slot
+	.else
 	.ds (base + 2 * op) - .
+	.endif
+	HANDLERS_IN_PAGE = HANDLERS_IN_PAGE + 1
 	.endm
 
 ; The wrap with res 5,b and set 6,b works for exactly this tape: 0xC000..0xDFFF.
-	.ifne TAPE_START - 0xC000
-	.error 1
-	.endif
-	.ifne TAPE_SIZE - 0x2000
-	.error 1
-	.endif
+	CHECK_EQUAL TAPE_START, 0xC000, Check_failed_the_tape_wrap_needs_TAPE_START_0xC000
+	CHECK_EQUAL TAPE_SIZE, 0x2000, Check_failed_the_tape_wrap_needs_TAPE_SIZE_0x2000
 
 ; One handler page at high * 0x100. There are two pages, alike but for the loop jumps: with
 ; banked = 0 they take only the target address (the image has a single code bank, so the
@@ -72,6 +58,7 @@ OP_LEFT_N      = 0x54   ; n: pointer -= n
 	.macro HANDLER_PAGE high, banked, ?Base, ?WrapHighBit5, ?LoopJump, ?LoopSkip, ?LoopBankSwitch, ?SelectBank, ?RightNCarry, ?LeftNBorrow, ?OutputCell, ?InputCell, ?InputDone, ?EndProgram, ?End
 	.org high * 0x100
 Base:
+	HANDLERS_IN_PAGE = 0
 
 ; > : 11 M-cycles. Past the last cell the high byte becomes 0xE0; clearing bit 5 wraps it
 ; to 0xC0, and no tape page has bit 5 set.
@@ -263,9 +250,8 @@ EndProgram:
 	jp ProgramEnd
 
 End:
-	.ifgt End - (Base + 0x100)
-	.error 1        ; the handlers no longer fit in one page
-	.endif
+	CHECK_AT_MOST End, ^/Base + 0x100/, Check_failed_the_handlers_outgrew_their_page
+	CHECK_EQUAL HANDLERS_IN_PAGE, OPCODE_COUNT, Check_failed_an_opcode_has_no_handler
 	.endm
 
 	.area HANDLERS (ABS)
@@ -291,12 +277,18 @@ RunProgram:
 	call ClearTape
 	pop hl
 	call EntryRecord
+	; The fields are read front to back: the entry address (high, low), then the bank.
+	CHECK_AT_MOST ^/RECORD_ENTRY_OFFSET + 2/, RECORD_BANK_OFFSET, Check_failed_RunProgram_reads_the_bank_after_the_entry_address
+	.rept RECORD_ENTRY_OFFSET
+	inc hl
+	.endm
 	ld a,(hl+)
 	ld d,a
 	ld a,(hl+)
 	ld e,a
+	.rept RECORD_BANK_OFFSET - (RECORD_ENTRY_OFFSET + 2)
 	inc hl
-	inc hl
+	.endm
 	ld a,(hl)
 	ldh (hBank),a
 	ld bc,#TAPE_START

@@ -1,6 +1,7 @@
 ; Joypad polling with press detection: screens act on the press of a button, not while it
 ; is held, so a tool or a player gets one action per press.
 
+	.module joypad
 	.include "hardware.inc"
 	.include "memory.inc"
 

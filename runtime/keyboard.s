@@ -2,6 +2,7 @@
 ; switching the window layer on. The key under the cursor is drawn with its inverted tile.
 ; The layout comes from keyboard.txt through the generated keyboard_layout.inc.
 
+	.module keyboard
 	.include "hardware.inc"
 	.include "memory.inc"
 	.include "keyboard_layout.inc"
@@ -10,9 +11,7 @@
 	.globl VramPut, VramFill, WaitFrame, ReadJoypad, ConsolePutByte, ConsoleApplyView, MapRowAddress
 
 ; The window (rule + key rows) must leave at least one console row above it.
-	.ifgt KEYBOARD_ROW_COUNT + 1 - (SCREEN_ROWS - 1)
-	.error 1
-	.endif
+	CHECK_AT_MOST ^/KEYBOARD_ROW_COUNT + 1/, ^/SCREEN_ROWS - 1/, Check_failed_the_keyboard_leaves_no_console_row
 
 	.area _CODE
 
@@ -107,7 +106,7 @@ MarkCursor:
 ; Leaves carry clear and A = the typed byte (echoed on the screen), or carry set for end of
 ; input (nothing echoed). Clobbers AF, BC, DE, HL.
 KeyboardRead:
-	ld a,#STATE_INPUT
+	ld a,#STATE_WAITING_FOR_INPUT
 	ldh (hRuntimeState),a
 	ld a,#1
 	ldh (hKeyboardShown),a
@@ -115,20 +114,20 @@ KeyboardRead:
 	ldh a,(rLCDC)
 	or #LCDC_WIN_ON
 	ldh (rLCDC),a
-Poll:
-	call WaitFrame
+; Wait for a press.
+1$:	call WaitFrame
 	call ReadJoypad
 	or a
-	jr z,Poll
+	jr z,1$
 	ld hl,#hButtonEvents
-	bit 0,a                 ; PAD_A
-	jr nz,TypeCursorKey
-	bit 3,a                 ; PAD_START
-	jr nz,TypeNewline
-	bit 2,a                 ; PAD_SELECT
-	jr nz,EndOfInput
+	bit PAD_A_BIT,a
+	jr nz,3$
+	bit PAD_START_BIT,a
+	jr nz,2$
+	bit PAD_SELECT_BIT,a
+	jr nz,5$
 	and #PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT
-	jr z,Poll
+	jr z,1$
 	inc (hl)
 	push af
 	xor a
@@ -137,19 +136,19 @@ Poll:
 	call MoveCursor
 	ld a,#TILE_INVERT
 	call MarkCursor
-	jr Poll
+	jr 1$
 
-TypeNewline:
-	inc (hl)
+; START: a newline.
+2$:	inc (hl)
 	ld a,#KEY_CODE_NEWLINE
-	jr Typed
-TypeCursorKey:
-	inc (hl)
+	jr 4$
+; A: the key under the cursor.
+3$:	inc (hl)
 	call CursorKey
 	cp #KEY_CODE_END
-	jr z,EndOfInputKey
-Typed:
-	push af
+	jr z,6$
+; A typed byte in A.
+4$:	push af
 	call HideKeyboard
 	pop af
 	push af
@@ -157,10 +156,9 @@ Typed:
 	pop af
 	and a
 	ret
-EndOfInput:
-	inc (hl)
-EndOfInputKey:
-	call HideKeyboard
+; SELECT, or the end key (6$): end of input.
+5$:	inc (hl)
+6$:	call HideKeyboard
 	scf
 	ret
 
@@ -183,14 +181,14 @@ MoveCursor:
 	ld c,a
 	ldh a,(hKeyboardRow)
 	ld b,a
-	bit 6,c                 ; PAD_UP
+	bit PAD_UP_BIT,c
 	jr z,1$
 	or a
 	jr nz,0$
 	ld a,#KEYBOARD_ROW_COUNT
 0$:	dec a
 	jr 3$
-1$:	bit 7,c                 ; PAD_DOWN
+1$:	bit PAD_DOWN_BIT,c
 	jr z,4$
 	inc a
 	cp #KEYBOARD_ROW_COUNT
@@ -211,14 +209,14 @@ MoveCursor:
 	call RowLength
 	ld b,a                  ; B = length of the cursor's row
 	ldh a,(hKeyboardColumn)
-	bit 5,c                 ; PAD_LEFT
+	bit PAD_LEFT_BIT,c
 	jr z,6$
 	or a
 	jr nz,5$
 	ld a,b
 5$:	dec a
 	jr 8$
-6$:	bit 4,c                 ; PAD_RIGHT
+6$:	bit PAD_RIGHT_BIT,c
 	ret z
 	inc a
 	cp b

@@ -1,8 +1,10 @@
 ; The program menu: lists the names from the file database, one per row, with a '>' at the
-; entry under the cursor. The database at DATABASE holds (entry count - 1), high byte first,
-; then 5-byte records: entry address (hi, lo), name address (hi, lo), bank.
+; entry under the cursor. The database at DATABASE_BASE holds (entry count - 1), high byte
+; first, then records of DATABASE_RECORD_SIZE bytes whose fields lie at the RECORD_*_OFFSETs,
+; addresses high byte first (compiler_constants.inc, from the compiler's writer).
 ; Entry numbers are 16 bits wide (a database of 4 KiB holds up to 584 entries).
 
+	.module menu
 	.include "hardware.inc"
 	.include "memory.inc"
 
@@ -35,31 +37,31 @@ MenuShow:
 	call LcdOn
 	ld a,#STATE_MENU
 	ldh (hRuntimeState),a
-MenuLoop:
-	call WaitFrame
+; Wait for a press.
+10$:	call WaitFrame
 	call ReadJoypad
 	ld c,a
 	and #PAD_A | PAD_START
-	jr nz,MenuRun
-	bit 6,c                 ; PAD_UP
-	jr nz,MenuUp
-	bit 7,c                 ; PAD_DOWN
-	jr nz,MenuDown
-	jp MenuLoop
+	jr nz,20$
+	bit PAD_UP_BIT,c
+	jr nz,30$
+	bit PAD_DOWN_BIT,c
+	jr nz,40$
+	jp 10$
 
-MenuRun:
-	ld hl,#hButtonEvents
+; A or START: run the entry under the cursor.
+20$:	ld hl,#hButtonEvents
 	inc (hl)
 	call LoadCursor
 	jp RunProgram
 
-MenuUp:
-	ld hl,#hButtonEvents
+; Up: nothing at the first entry.
+30$:	ld hl,#hButtonEvents
 	inc (hl)
 	call LoadCursor
 	ld a,h
 	or l
-	jp z,MenuLoop
+	jp z,10$
 	ld a,#MENU_NO_MARK
 	call MenuMark
 	call LoadCursor
@@ -71,22 +73,22 @@ MenuUp:
 	sub a,e
 	ld a,h
 	sbc a,d
-	jr nc,MarkAndLoop
+	jr nc,60$
 	ld d,h
 	ld e,l
-	jr NewPage
+	jr 50$
 
-MenuDown:
-	ld hl,#hButtonEvents
+; Down: nothing at the last entry.
+40$:	ld hl,#hButtonEvents
 	inc (hl)
 	call LoadCursor
 	ldh a,(hEntryLastLow)
 	cp l
-	jr nz,1$
+	jr nz,41$
 	ldh a,(hEntryLastHigh)
 	cp h
-	jp z,MenuLoop
-1$:	ld a,#MENU_NO_MARK
+	jp z,10$
+41$:	ld a,#MENU_NO_MARK
 	call MenuMark
 	call LoadCursor
 	inc hl
@@ -98,22 +100,22 @@ MenuDown:
 	ld l,a
 	ld a,h
 	sbc a,d
-	jr nz,2$
+	jr nz,42$
 	ld a,l
 	cp #SCREEN_ROWS
-	jr c,MarkAndLoop
-2$:	inc de
-NewPage:
-	ld a,d
+	jr c,60$
+42$:	inc de
+; Draw the page that starts at entry DE.
+50$:	ld a,d
 	ldh (hMenuTopHigh),a
 	ld a,e
 	ldh (hMenuTopLow),a
 	call MenuDrawPage
-	jp MenuLoop
-MarkAndLoop:
-	ld a,#MENU_MARK
+	jp 10$
+; The cursor stays on the page: mark its row.
+60$:	ld a,#MENU_MARK
 	call MenuMark
-	jp MenuLoop
+	jp 10$
 
 ; LoadCursor: Leaves HL = menu cursor. Clobbers A.
 LoadCursor:
@@ -179,7 +181,7 @@ MenuDrawRow:
 	sub a,e
 	ldh a,(hEntryLastHigh)
 	sbc a,d
-	jr c,BlankRow
+	jr c,5$
 	ldh a,(hMenuCursor)
 	cp e
 	jr nz,1$
@@ -194,13 +196,15 @@ MenuDrawRow:
 	ld h,d
 	ld l,e
 	call EntryRecord
+	.rept RECORD_NAME_OFFSET
 	inc hl
-	inc hl
+	.endm
 	ld a,(hl+)
 	ld d,a
 	ld e,(hl)
 	pop hl
-	; Names hold at most 19 bytes, exactly the columns right of the mark.
+	; Names hold at most MAX_NAME_LENGTH bytes (19), exactly the columns right of the mark.
+	CHECK_AT_MOST MAX_NAME_LENGTH, ^/SCREEN_COLUMNS - 1/, Check_failed_names_are_longer_than_a_menu_row
 	ld c,#SCREEN_COLUMNS - 1
 3$:	ld a,(de)
 	or a
@@ -213,19 +217,20 @@ MenuDrawRow:
 	ret
 4$:	xor a
 	jp VramFill
-BlankRow:
-	xor a
+5$:	xor a                   ; past the last entry: a blank row
 	ld c,#SCREEN_COLUMNS
 	jp VramFill
 
 ; EntryRecord: Takes HL = 0-based entry index. Leaves HL = address of its database record.
 ; Clobbers DE.
 EntryRecord:
+	; index * 5: the shifts and the add below are written for that record size.
+	CHECK_EQUAL DATABASE_RECORD_SIZE, 5, Check_failed_EntryRecord_multiplies_by_5_not_by_DATABASE_RECORD_SIZE
 	ld d,h
 	ld e,l
 	add hl,hl
 	add hl,hl
 	add hl,de
-	ld de,#DATABASE + 2
+	ld de,#DATABASE_BASE + DATABASE_HEADER_SIZE
 	add hl,de
 	ret

@@ -1,6 +1,7 @@
 ; LCD and VRAM helpers. The LCD runs with interrupts off, so everything here polls LY and
 ; STAT instead of waiting for an interrupt.
 
+	.module video
 	.include "hardware.inc"
 	.include "memory.inc"
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorv {
@@ -45,23 +46,61 @@ inline constexpr OpcodeInfo OPCODES[] = {
 };
 // clang-format on
 
+// The value of the row named `name`. Used at compile time only: a name without a row stops the
+// build at the throw.
+consteval std::uint8_t opcodeValue(std::string_view name) {
+    for (const OpcodeInfo& info : OPCODES) {
+        if (info.name == name) {
+            return info.value;
+        }
+    }
+    throw "no row of OPCODES has this name";
+}
+
+// The names the compiler uses. OPCODES is the one source of the values: the runtime's assembler
+// include is generated from it (runtime/CompilerConstants.cpp), and every constant here is the
+// value of the row of its own name.
 enum Opcode : std::uint8_t {
-    OP_RIGHT = 0x00,
-    OP_LEFT = 0x04,
-    OP_INC = 0x08,
-    OP_DEC = 0x0D,
-    OP_LOOP_BEGIN = 0x12,
-    OP_LOOP_END = 0x1D,
-    OP_RIGHT_N = 0x2E,
-    OP_INC_N = 0x36,
-    OP_DEC_N = 0x3D,
-    OP_OUTPUT = 0x44,
-    OP_INPUT = 0x45,
-    OP_CLEAR = 0x46,
-    OP_BANK_SWITCH = 0x4C,
-    OP_END = 0x53,
-    OP_LEFT_N = 0x54,
+    OP_RIGHT = opcodeValue("OP_RIGHT"),
+    OP_LEFT = opcodeValue("OP_LEFT"),
+    OP_INC = opcodeValue("OP_INC"),
+    OP_DEC = opcodeValue("OP_DEC"),
+    OP_LOOP_BEGIN = opcodeValue("OP_LOOP_BEGIN"),
+    OP_LOOP_END = opcodeValue("OP_LOOP_END"),
+    OP_RIGHT_N = opcodeValue("OP_RIGHT_N"),
+    OP_INC_N = opcodeValue("OP_INC_N"),
+    OP_DEC_N = opcodeValue("OP_DEC_N"),
+    OP_OUTPUT = opcodeValue("OP_OUTPUT"),
+    OP_INPUT = opcodeValue("OP_INPUT"),
+    OP_CLEAR = opcodeValue("OP_CLEAR"),
+    OP_BANK_SWITCH = opcodeValue("OP_BANK_SWITCH"),
+    OP_END = opcodeValue("OP_END"),
+    OP_LEFT_N = opcodeValue("OP_LEFT_N"),
 };
+
+// The runtime dispatches on the value and the assembler include defines each name once, so no
+// two rows may share either.
+consteval bool rowsAreDistinct() {
+    for (const OpcodeInfo& a : OPCODES) {
+        for (const OpcodeInfo& b : OPCODES) {
+            if (&a != &b && (a.value == b.value || std::string_view(a.name) == b.name)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(rowsAreDistinct(), "two rows of OPCODES share a value or a name");
+
+// The table row of an opcode, for constants derived from the table.
+consteval const OpcodeInfo& opcodeInfo(Opcode opcode) {
+    for (const OpcodeInfo& info : OPCODES) {
+        if (info.value == opcode) {
+            return info;
+        }
+    }
+    throw "no row of OPCODES has this value";
+}
 
 // The table entry of an opcode, or null for a value outside the instruction set.
 const OpcodeInfo* findOpcode(std::uint8_t value);

@@ -12,6 +12,32 @@ constexpr std::uint16_t DATABASE_BASE = 0x3000;
 constexpr std::uint32_t DATABASE_SIZE = 4096;
 constexpr std::size_t MAX_NAME_LENGTH = 19;
 
+// The layout that the runtime reads (its assembler include is generated from these constants): a
+// header holding the entry count minus one, then one record per entry, then the names. 16-bit
+// values go high byte first.
+constexpr std::uint16_t DATABASE_HEADER_SIZE = 2;
+constexpr std::uint16_t DATABASE_RECORD_SIZE = 5;
+// Where each field lies within a record.
+constexpr std::uint16_t RECORD_ENTRY_OFFSET = 0;  // entryAddress, 2 bytes
+constexpr std::uint16_t RECORD_NAME_OFFSET = 2;   // nameAddress, 2 bytes
+constexpr std::uint16_t RECORD_BANK_OFFSET = 4;   // bank, 1 byte
+
+constexpr bool fieldsApart(int first, int firstSize, int second, int secondSize) {
+    return first + firstSize <= second || second + secondSize <= first;
+}
+static_assert(RECORD_ENTRY_OFFSET + 2 <= DATABASE_RECORD_SIZE && RECORD_NAME_OFFSET + 2 <= DATABASE_RECORD_SIZE &&
+                  RECORD_BANK_OFFSET + 1 <= DATABASE_RECORD_SIZE,
+              "a record field reaches past the record");
+static_assert(fieldsApart(RECORD_ENTRY_OFFSET, 2, RECORD_NAME_OFFSET, 2) &&
+                  fieldsApart(RECORD_ENTRY_OFFSET, 2, RECORD_BANK_OFFSET, 1) &&
+                  fieldsApart(RECORD_NAME_OFFSET, 2, RECORD_BANK_OFFSET, 1),
+              "two record fields overlap");
+
+// Address in bank 0 of the record of entry `index` (0-based); for the entry count, the first name.
+constexpr std::uint32_t recordAddress(std::uint32_t index) {
+    return DATABASE_BASE + DATABASE_HEADER_SIZE + index * DATABASE_RECORD_SIZE;
+}
+
 struct FileDatabaseEntry {
     std::string name;                // at most MAX_NAME_LENGTH bytes
     std::uint16_t entryAddress = 0;  // window address of the program's first instruction
@@ -20,9 +46,9 @@ struct FileDatabaseEntry {
 };
 
 struct FileDatabase {
-    // Bytes that write produces: the 2-byte header, then 5 bytes of record and the name with its
-    // terminating zero for each entry.
-    std::uint32_t totalSize = 2;
+    // Bytes that write produces: the header, then a record and the name with its terminating zero
+    // for each entry.
+    std::uint32_t totalSize = DATABASE_HEADER_SIZE;
     std::vector<FileDatabaseEntry> entries;
 };
 

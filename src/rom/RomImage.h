@@ -9,7 +9,14 @@
 
 namespace zorv {
 
+// runtime/HeadImage.cmake reads this line: head.gb.bin is made exactly this long.
 constexpr std::uint32_t HEAD_COPY_SIZE = 12288;
+
+// Bank 0 of the image is the head copy, the database right after it up to the bank window; bank k
+// then starts at k * BANK_SIZE in the file, as at the window when it is selected.
+static_assert(HEAD_COPY_SIZE == DATABASE_BASE, "the file database starts where the head copy ends");
+static_assert(DATABASE_BASE + DATABASE_SIZE == BANK_WINDOW, "the file database ends at the bank window");
+static_assert(BANK_WINDOW == BANK_SIZE, "bank 0 fills the addresses below the bank window");
 
 enum class WriteResult {
     Written,       // the whole image is in the file and the file is closed

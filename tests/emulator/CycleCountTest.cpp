@@ -1,45 +1,69 @@
 // zorvPlay --cycles against a ROM whose cycle count is known instruction by instruction: a hand-made
-// image that plays the runtime's part (state 2, then N one-cycle NOPs, then state 4) without
+// image that plays the runtime's part (state "running", then N one-cycle NOPs, then state "ended") without
 // interrupts, so that nothing but those instructions runs between the two state writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <regex>
 
 #include "RomBuilds.h"
+#include "codegen/CodeBanks.h"
+#include "rom/FileDatabase.h"
+#include "runtime_interface.h"
 
 namespace zorv::emulator {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// SM83 code: write `value` to the HRAM byte at 0xFF00 + `low` (ld a,n: 2 cycles; ldh [n],a: 3).
-void storeHram(Bytes& code, std::uint8_t low, std::uint8_t value) {
-    code.insert(code.end(), {0x3E, value, 0xE0, low});
+constexpr std::uint16_t SERIAL_DATA = 0xFF01;     // SB
+constexpr std::uint16_t SERIAL_CONTROL = 0xFF02;  // SC
+constexpr std::uint8_t SERIAL_START_INTERNAL = 0x81;
+
+// SM83 code: write `value` to the byte at `address` in 0xFF00..0xFFFF (ld a,n: 2 cycles;
+// ldh [n],a: 3).
+void storeHigh(Bytes& code, std::uint16_t address, std::uint8_t value) {
+    code.insert(code.end(), {0x3E, value, 0xE0, static_cast<std::uint8_t>(address & 0xFF)});
 }
 
-// Writes a 32 KiB image: entry jump, the title ZORV, a one-program directory at 0x3000, and at
-// 0x150 the code: two serial bytes, program number 1, state 2, `nops` NOPs, state 4, then a
-// loop on itself. Between the end of the state-2 store and the end of the state-4 store lie
-// the NOPs (1 cycle each) and the final ld and ldh (2 + 3 cycles).
-Bytes calibrationImage(int nops) {
+// The directory of one program named "cal" at the start of bank 1, as zorvBuild's writer makes it.
+Bytes calibrationDirectory(const ScratchDir& directory) {
+    FileDatabase database;
+    addEntry(database, "cal", BANK_WINDOW, 1);
+    std::string path = directory.file("directory.bin");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(out, nullptr) << path;
+    if (out == nullptr) {
+        return {};
+    }
+    write(database, out);
+    std::fclose(out);
+    return test::readFile(path);
+}
+
+// Writes a 32 KiB image: entry jump, the title ZORV, a one-program directory, and at 0x150 the
+// code: two serial bytes, program number 1, state "running", `nops` NOPs, state "ended", then a
+// loop on itself. Between the end of the first state store and the end of the second lie the
+// NOPs (1 cycle each) and the final ld and ldh (2 + 3 cycles).
+Bytes calibrationImage(const ScratchDir& directory, int nops) {
     Bytes image(0x8000, 0);
     const std::uint8_t entry[] = {0x00, 0xC3, 0x50, 0x01};  // nop; jp 0x0150
     std::copy(std::begin(entry), std::end(entry), image.begin() + 0x100);
     std::copy_n("ZORV", 4, image.begin() + 0x134);
-    const std::uint8_t directory[] = {0x00, 0x00, 0x40, 0x00, 0x30, 0x07, 0x01, 'c', 'a', 'l', 0x00};
-    std::copy(std::begin(directory), std::end(directory), image.begin() + 0x3000);
+    Bytes database = calibrationDirectory(directory);
+    std::copy(database.begin(), database.end(), image.begin() + DATABASE_BASE);
     Bytes code;
     for (std::uint8_t byte : {'o', 'k'}) {
-        storeHram(code, 0x01, byte);  // SB
-        storeHram(code, 0x02, 0x81);  // SC: start a transfer on the internal clock
+        storeHigh(code, SERIAL_DATA, byte);
+        storeHigh(code, SERIAL_CONTROL, SERIAL_START_INTERNAL);
     }
-    storeHram(code, 0x81, 1);
-    storeHram(code, 0x80, 2);
+    storeHigh(code, runtime::H_PROGRAM_NUMBER, 1);
+    storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_RUNNING);
     code.insert(code.end(), nops, 0x00);
-    storeHram(code, 0x80, 4);
+    storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_ENDED);
     code.insert(code.end(), {0x18, 0xFE});  // jr to itself
-    EXPECT_LT(0x150 + code.size(), 0x3000u);
+    EXPECT_LT(0x150 + code.size(), DATABASE_BASE);
     std::copy(code.begin(), code.end(), image.begin() + 0x150);
     return image;
 }
@@ -47,7 +71,7 @@ Bytes calibrationImage(int nops) {
 TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
     for (int nops : {0, 1, 2, 1000, 11000}) {
         ScratchDir directory;
-        Bytes image = calibrationImage(nops);
+        Bytes image = calibrationImage(directory, nops);
         writeFile(directory.path / "cal.gb", std::string(image.begin(), image.end()));
         ASSERT_EQ(runTool(directory.path, binPath("RGBFIX.EXE"), {"-q", "-v", "-b00", "cal.gb"}).status, 0);
         ToolRun run = runTool(directory.path, binPath("zorvPlay"), {"cal.gb", "--cycles", "--max-frames", "100"});

@@ -1,16 +1,17 @@
 // ROMs compiled by zorvBuild and played by zorvPlay: what the program prints must be what beef
 // prints for the same source and input, or, where beef's tape differs from ours (wrapping), the
-// output worked out by hand from the runtime's 8192-cell tape.
+// output worked out by hand from the runtime's tape of TAPE_SIZE cells.
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "RomBuilds.h"
+#include "runtime_interface.h"
 
 namespace zorv::emulator {
 namespace {
 
-constexpr int TAPE_SIZE = 8192;
+using runtime::TAPE_SIZE;
 
 std::string repeat(const std::string& text, int count) {
     std::string result;

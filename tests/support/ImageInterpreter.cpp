@@ -9,9 +9,9 @@ namespace zorv::test {
 ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long long stepLimit) {
     constexpr int TAPE = RUNTIME_TAPE_CELLS;
     auto word = [&](std::size_t at) { return static_cast<unsigned>(rom[at] << 8 | rom[at + 1]); };
-    std::size_t record = DATABASE_BASE + 2 + 5 * static_cast<std::size_t>(entry);
-    unsigned address = word(record);
-    unsigned bank = rom[record + 4];
+    std::size_t record = recordAddress(static_cast<std::uint32_t>(entry));
+    unsigned address = word(record + RECORD_ENTRY_OFFSET);
+    unsigned bank = rom[record + RECORD_BANK_OFFSET];
     auto at = [&](unsigned offset) { return rom.at(bank * BANK_SIZE + (address - BANK_WINDOW) + offset); };
 
     std::vector<std::uint8_t> tape(TAPE, 0);

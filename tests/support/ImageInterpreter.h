@@ -1,5 +1,6 @@
 // Runs a program of a zorv image from the image bytes alone, with the meaning the runtime gives
-// the bytecode: an 8,192-cell circular tape, and end of input (cell unchanged) at every read.
+// the bytecode: a circular tape of the runtime's TAPE_SIZE cells, and end of input (cell
+// unchanged) at every read.
 // The tests use it as an oracle and the benchmarks to count executed instructions.
 #pragma once
 
@@ -7,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime_interface.h"
+
 namespace zorv::test {
 
-constexpr int RUNTIME_TAPE_CELLS = 8192;
+constexpr int RUNTIME_TAPE_CELLS = runtime::TAPE_SIZE;
 
 struct ImageRun {
     bool ended = false;    // OP_END was reached

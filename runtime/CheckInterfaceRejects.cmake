@@ -1,0 +1,43 @@
+# Test: GenerateInterface.cmake refuses lists that would put two things in one place. Each case
+# edits one line of the real interface.txt and expects the generator to fail with its message.
+# Usage: cmake -DINTERFACE=interface.txt -DGENERATOR=GenerateInterface.cmake -DWORK_DIR=dir
+#              -P CheckInterfaceRejects.cmake
+
+file(READ "${INTERFACE}" original)
+file(MAKE_DIRECTORY "${WORK_DIR}")
+# Case: line to replace | its replacement | part of the expected message
+set(cases
+  "hram hBank              0xFF86|hram hBank              0xFF85|a second variable at the same address"
+  "hram hBank              0xFF86|hram hMenuCursor        0xFF99|a name given twice"
+  "hram hBank              0xFF86|hram hBank              0xFF7F|address outside HRAM"
+  "hram hBank              0xFF86|hram bank               0xFF99|an HRAM name is h and PascalCase"
+  "state STATE_ENDED             4|state STATE_ENDED             3|a second state with the same value"
+  "tape TAPE_SIZE  8192|tape TAPE_SIZE  8193|the tape must lie in WRAM"
+  "tape TAPE_SIZE  8192|# no size|both TAPE_START and TAPE_SIZE are needed")
+set(failures "")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 from)
+  list(GET parts 1 to)
+  list(GET parts 2 expected)
+  string(FIND "${original}" "${from}" at)
+  if(at EQUAL -1)
+    list(APPEND failures "the line '${from}' is no longer in interface.txt")
+    continue()
+  endif()
+  string(REPLACE "${from}" "${to}" edited "${original}")
+  file(WRITE "${WORK_DIR}/interface.txt" "${edited}")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DINTERFACE=${WORK_DIR}/interface.txt -DASM_OUTPUT=${WORK_DIR}/out.inc
+            -DHEADER_OUTPUT=${WORK_DIR}/out.h -P ${GENERATOR}
+    RESULT_VARIABLE result ERROR_VARIABLE error)
+  string(REGEX REPLACE "[ \t\r\n]+" " " error "${error}")
+  string(FIND "${error}" "${expected}" found)
+  if(result EQUAL 0 OR found EQUAL -1)
+    list(APPEND failures "'${to}': expected a failure saying '${expected}', got status ${result}: ${error}")
+  endif()
+endforeach()
+if(failures)
+  string(REPLACE ";" "\n" failures "${failures}")
+  message(FATAL_ERROR "${failures}")
+endif()
