@@ -1,9 +1,6 @@
 #include "RomDatabase.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "codegen/CodeBanks.h"
 #include "rom/FileDatabase.h"
@@ -43,34 +40,23 @@ std::string checkProgram(const std::vector<std::uint8_t>& bytes, std::size_t rec
 
 }  // namespace
 
-RomDatabase readRomDatabase(const std::string& path) {
+RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName) {
     RomDatabase database;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        database.error = "cannot open '" + path + "': " + std::strerror(errno);
-        return database;
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) {
-        database.error = "cannot read '" + path + "'";
-        return database;
-    }
+    std::string refusal = "'" + displayName + "' is not a zorv image (";
     if (bytes.size() < 2 * BANK_SIZE || std::memcmp(&bytes[TITLE_ADDRESS], "ZORV", 4) != 0) {
-        database.error = "'" + path + "' is not a zorv image (no ZORV title, or shorter than two banks)";
+        database.error = refusal + "no ZORV title, or shorter than two banks)";
         return database;
     }
     std::size_t count = word(bytes, DATABASE_BASE) + 1u;
     if (DATABASE_BASE + 2 + count * RECORD_SIZE > DATABASE_END) {
-        database.error = "'" + path + "' is not a zorv image (its directory claims " + std::to_string(count) +
-                         " programs)";
+        database.error = refusal + "its directory claims " + std::to_string(count) + " programs)";
         return database;
     }
     for (std::size_t k = 0; k < count; ++k) {
         RomProgram program;
         std::string problem = checkProgram(bytes, DATABASE_BASE + 2 + k * RECORD_SIZE, program);
         if (!problem.empty()) {
-            database.error = "'" + path + "' is not a zorv image (program " + std::to_string(k + 1) + ": " +
-                             problem + ")";
+            database.error = refusal + "program " + std::to_string(k + 1) + ": " + problem + ")";
             database.programs.clear();
             return database;
         }
@@ -88,11 +74,18 @@ int findProgram(const RomDatabase& database, const std::string& selector) {
             return static_cast<int>(k + 1);
         }
     }
-    if (selector.size() > 6 || selector.find_first_not_of("0123456789") != std::string::npos) {
+    if (selector.find_first_not_of("0123456789") != std::string::npos) {
         return 0;
     }
-    int number = std::stoi(selector);
-    return number >= 1 && number <= static_cast<int>(database.programs.size()) ? number : 0;
+    // Digit by digit, giving up as soon as the number passes the last program: no overflow.
+    std::size_t number = 0;
+    for (char digit : selector) {
+        number = number * 10 + static_cast<std::size_t>(digit - '0');
+        if (number > database.programs.size()) {
+            return 0;
+        }
+    }
+    return static_cast<int>(number);
 }
 
 }  // namespace zorv::player
