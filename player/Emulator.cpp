@@ -1,6 +1,5 @@
 #include "Emulator.h"
 
-#include <fcntl.h>
 #include <mgba-util/vfs.h>
 #include <mgba/core/core.h>
 #include <mgba/core/log.h>
@@ -16,19 +15,21 @@ namespace {
 // mGBA's own log would mix with the program's output; the player reports problems itself.
 void discardLog(mLogger*, int, mLogLevel, const char*, va_list) {}
 
-mLogger silentLogger{discardLog, nullptr};
+mLogger silentLogger{.log = discardLog, .filter = nullptr};
 
 }  // namespace
 
-std::string startEmulator(Emulator& emulator, const std::string& path) {
+std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName) {
     mLogSetDefaultLogger(&silentLogger);
-    VFile* file = VFileOpen(path.c_str(), O_RDONLY);
+    // The emulator gets the bytes that were checked, not a second read of a file that may have changed.
+    emulator.rom = std::move(rom);
+    VFile* file = VFileFromConstMemory(emulator.rom.data(), emulator.rom.size());
     if (!file) {
-        return "cannot open '" + path + "'";
+        return "cannot hand '" + displayName + "' to the emulator";
     }
     if (!GBIsROM(file)) {
         file->close(file);
-        return "the emulator refuses '" + path + "' (no valid Game Boy header)";
+        return "the emulator refuses '" + displayName + "' (no valid Game Boy header)";
     }
     mCore* core = mCoreCreate(mPLATFORM_GB);
     if (!core || !core->init(core)) {
@@ -41,7 +42,7 @@ std::string startEmulator(Emulator& emulator, const std::string& path) {
     if (!core->loadROM(core, file)) {
         mCoreConfigDeinit(&core->config);
         core->deinit(core);
-        return "the emulator refuses '" + path + "'";
+        return "the emulator refuses '" + displayName + "'";
     }
     core->reset(core);
     emulator.core = core;

@@ -33,13 +33,14 @@ enum Button : std::uint32_t {
 
 struct Emulator {
     mCore* core = nullptr;
-    std::vector<std::uint32_t> screen;  // SCREEN_WIDTH x SCREEN_HEIGHT, mGBA's 32-bit colour
+    std::vector<std::uint8_t> rom;          // the ROM's bytes, which mGBA reads in place while it runs
+    std::vector<std::uint32_t> screen;      // SCREEN_WIDTH x SCREEN_HEIGHT, mGBA's 32-bit colour
     std::unique_ptr<SerialCapture> serial;  // at a fixed address: mGBA keeps a pointer to its driver
 };
 
-// Loads and resets the ROM at `path`, attaches the serial capture; returns an error message, empty
-// on success (`emulator` is then ready to run).
-std::string startEmulator(Emulator& emulator, const std::string& path);
+// Loads and resets the ROM `rom` (the bytes of the file `displayName`, already checked), attaches
+// the serial capture; returns an error message, empty on success (`emulator` is then ready to run).
+std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName);
 void stopEmulator(Emulator& emulator);
 
 void runFrame(Emulator& emulator);

@@ -1,5 +1,7 @@
 #include "FrameRunner.h"
 
+#include <cerrno>
+
 #include "RuntimeState.h"
 
 namespace zorv::player {
@@ -10,7 +12,8 @@ namespace {
 void account(CycleCount& cycles, std::int32_t before, std::int32_t after, std::uint8_t state) {
     if (cycles.started && !cycles.ended) {
         // The clock is 32 bits and wraps; a difference over one stretch is still right.
-        cycles.units += static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
+        cycles.units +=
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
     }
     if (!cycles.started && hasStarted(state)) {
         cycles.started = true;
@@ -43,8 +46,13 @@ void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
 void passOutputOn(FrameRunner& runner) {
     const std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
     if (bytes.size() > runner.bytesPassedOn) {
-        std::fwrite(bytes.data() + runner.bytesPassedOn, 1, bytes.size() - runner.bytesPassedOn, runner.output);
-        std::fflush(runner.output);
+        std::size_t count = bytes.size() - runner.bytesPassedOn;
+        errno = 0;
+        bool written = std::fwrite(bytes.data() + runner.bytesPassedOn, 1, count, runner.output) == count &&
+                       std::fflush(runner.output) == 0;
+        if (!written) {
+            runner.outputError = errno != 0 ? errno : EIO;
+        }
         runner.bytesPassedOn = bytes.size();
     }
 }
@@ -52,7 +60,7 @@ void passOutputOn(FrameRunner& runner) {
 }  // namespace
 
 void advanceFrame(FrameRunner& runner) {
-    if (outOfFrames(runner)) {
+    if (runnerStopped(runner)) {
         return;
     }
     Emulator& emulator = runner.emulator;

@@ -1,5 +1,5 @@
-// Runs the machine frame by frame: passes the program's output on, keeps to the frame budget, and
-// when asked counts the exact M-cycles from the program's start to its end.
+// Runs the machine frame by frame: passes the program's output on (and notes when that fails), keeps
+// to the frame budget, and when asked counts the exact M-cycles from the program's start to its end.
 #pragma once
 
 #include <cstdint>
@@ -11,28 +11,34 @@
 namespace zorv::player {
 
 struct CycleCount {
-    bool started = false;  // the state has become "running" (or later) once
-    bool ended = false;    // ... and then "ended"
+    bool started = false;    // the state has become "running" (or later) once
+    bool ended = false;      // ... and then "ended"
     std::int64_t units = 0;  // mGBA clock units between the two, so far
 };
 
 struct FrameRunner {
     Emulator& emulator;
-    std::FILE* output;  // where the program's bytes go, flushed after every frame
-    long maxFrames;
-    bool countCycles;
+    std::FILE* output = nullptr;  // where the program's bytes go, flushed after every frame
+    long maxFrames = 0;
+    bool countCycles = false;
     long frames = 0;
-    CycleCount cycles;
-    std::size_t bytesPassedOn = 0;  // of emulator.serial->bytes
-    std::vector<std::uint8_t> snapshot;  // the machine at the start of the current frame
+    CycleCount cycles{};
+    std::size_t bytesPassedOn = 0;         // of emulator.serial->bytes
+    std::vector<std::uint8_t> snapshot{};  // the machine at the start of the current frame
+    int outputError = 0;                   // errno of the first failed write to `output`; 0: none
 };
 
-// Runs one frame (unless the budget is spent). With cycle counting, a frame in which the program
+// Runs one frame (unless the run has stopped). With cycle counting, a frame in which the program
 // starts or ends is run again from its start, instruction by instruction, to find the exact points.
 void advanceFrame(FrameRunner& runner);
 
 inline bool outOfFrames(const FrameRunner& runner) {
     return runner.frames >= runner.maxFrames;
+}
+
+// Out of frames, or the program's output can no longer be passed on: nothing more is worth running.
+inline bool runnerStopped(const FrameRunner& runner) {
+    return outOfFrames(runner) || runner.outputError != 0;
 }
 
 inline std::int64_t cycleCount(const FrameRunner& runner) {

@@ -9,7 +9,7 @@ KeyPosition keyPosition(int code) {
     for (int row = 0; row < ROW_COUNT; ++row) {
         for (int column = 0; column < ROW_LENGTH[row]; ++column) {
             if (KEYS[row][column] == code) {
-                return {row, column};
+                return KeyPosition{.row = row, .column = column};
             }
         }
     }

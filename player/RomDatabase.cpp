@@ -1,9 +1,6 @@
 #include "RomDatabase.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "codegen/CodeBanks.h"
 #include "rom/FileDatabase.h"
@@ -14,16 +11,15 @@ namespace {
 // The image layout is the compiler's; only the title is the runtime's own.
 constexpr std::size_t TITLE_ADDRESS = 0x134;
 constexpr std::size_t DATABASE_END = DATABASE_BASE + DATABASE_SIZE;
-constexpr std::size_t RECORD_SIZE = 5;
 
 std::uint16_t word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
 std::string checkProgram(const std::vector<std::uint8_t>& bytes, std::size_t record, RomProgram& program) {
-    std::uint16_t entry = word(bytes, record);
-    std::uint16_t nameAddress = word(bytes, record + 2);
-    program.bank = bytes[record + 4];
+    std::uint16_t entry = word(bytes, record + RECORD_ENTRY_OFFSET);
+    std::uint16_t nameAddress = word(bytes, record + RECORD_NAME_OFFSET);
+    program.bank = bytes[record + RECORD_BANK_OFFSET];
     program.entryAddress = entry;
     bool inWindow = entry >= BANK_WINDOW && entry < BANK_WINDOW + BANK_SIZE;
     if (!inWindow || program.bank == 0 || std::size_t{program.bank} * BANK_SIZE >= bytes.size()) {
@@ -43,34 +39,23 @@ std::string checkProgram(const std::vector<std::uint8_t>& bytes, std::size_t rec
 
 }  // namespace
 
-RomDatabase readRomDatabase(const std::string& path) {
+RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName) {
     RomDatabase database;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        database.error = "cannot open '" + path + "': " + std::strerror(errno);
-        return database;
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) {
-        database.error = "cannot read '" + path + "'";
-        return database;
-    }
+    std::string refusal = "'" + displayName + "' is not a zorv image (";
     if (bytes.size() < 2 * BANK_SIZE || std::memcmp(&bytes[TITLE_ADDRESS], "ZORV", 4) != 0) {
-        database.error = "'" + path + "' is not a zorv image (no ZORV title, or shorter than two banks)";
+        database.error = refusal + "no ZORV title, or shorter than two banks)";
         return database;
     }
     std::size_t count = word(bytes, DATABASE_BASE) + 1u;
-    if (DATABASE_BASE + 2 + count * RECORD_SIZE > DATABASE_END) {
-        database.error = "'" + path + "' is not a zorv image (its directory claims " + std::to_string(count) +
-                         " programs)";
+    if (recordAddress(static_cast<std::uint32_t>(count)) > DATABASE_END) {
+        database.error = refusal + "its directory claims " + std::to_string(count) + " programs)";
         return database;
     }
     for (std::size_t k = 0; k < count; ++k) {
         RomProgram program;
-        std::string problem = checkProgram(bytes, DATABASE_BASE + 2 + k * RECORD_SIZE, program);
+        std::string problem = checkProgram(bytes, recordAddress(static_cast<std::uint32_t>(k)), program);
         if (!problem.empty()) {
-            database.error = "'" + path + "' is not a zorv image (program " + std::to_string(k + 1) + ": " +
-                             problem + ")";
+            database.error = refusal + "program " + std::to_string(k + 1) + ": " + problem + ")";
             database.programs.clear();
             return database;
         }
@@ -88,11 +73,18 @@ int findProgram(const RomDatabase& database, const std::string& selector) {
             return static_cast<int>(k + 1);
         }
     }
-    if (selector.size() > 6 || selector.find_first_not_of("0123456789") != std::string::npos) {
+    if (selector.find_first_not_of("0123456789") != std::string::npos) {
         return 0;
     }
-    int number = std::stoi(selector);
-    return number >= 1 && number <= static_cast<int>(database.programs.size()) ? number : 0;
+    // Digit by digit, giving up as soon as the number passes the last program: no overflow.
+    std::size_t number = 0;
+    for (char digit : selector) {
+        number = number * 10 + static_cast<std::size_t>(digit - '0');
+        if (number > database.programs.size()) {
+            return 0;
+        }
+    }
+    return static_cast<int>(number);
 }
 
 }  // namespace zorv::player

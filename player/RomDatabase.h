@@ -1,4 +1,4 @@
-// The program directory of a zorv image, read from the file before the emulator sees it.
+// The program directory of a zorv image, decoded from the image's bytes before the emulator sees them.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +15,17 @@ struct RomProgram {
 
 struct RomDatabase {
     std::vector<RomProgram> programs;  // in database order: program k is number k + 1
-    std::string error;                 // empty when the file is a readable zorv image
+    std::string error;                 // empty when the bytes are a zorv image
 };
 
-// Reads `path` and checks that it is a zorv image: at least two banks, the title "ZORV", and a
-// directory at 0x3000 whose records and names lie where the runtime looks for them.
-RomDatabase readRomDatabase(const std::string& path);
+// Checks that `bytes` are a zorv image: at least two banks, the title "ZORV", and a directory at
+// 0x3000 whose records and names lie where the runtime looks for them; then decodes the directory.
+// `displayName` names the image in the error.
+RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName);
 
 // The 1-based number of the program `selector` names: an exact name first, else a number counting
-// from 1; an empty selector is the first program. 0 when there is no such program.
+// from 1 in decimal digits (leading zeros allowed); an empty selector is the first program. 0 when
+// there is no such program, a number of any size included.
 int findProgram(const RomDatabase& database, const std::string& selector);
 
 }  // namespace zorv::player

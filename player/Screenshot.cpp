@@ -6,11 +6,31 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace zorv::player {
+namespace {
 
-std::string writeScreenshot(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
-                            int height) {
+// A half-written PNG would pass for a screenshot; a device (/dev/full) is left alone.
+void removeHalfWritten(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        std::filesystem::remove(path, error);
+    }
+}
+
+// libpng's own handlers would print on standard error beside zorvPlay's one message; these keep
+// the text for that message instead.
+[[noreturn]] void keepError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+std::string writeScreenshot(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
     std::vector<png_byte> rows(static_cast<std::size_t>(width) * height * 3);
     for (std::size_t i = 0; i < pixels.size() && i * 3 < rows.size(); ++i) {
         rows[i * 3] = pixels[i] & 0xFF;
@@ -21,12 +41,14 @@ std::string writeScreenshot(const std::string& path, const std::vector<std::uint
     if (!file) {
         return "cannot create '" + path + "': " + std::strerror(errno);
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    std::string pngError = "out of memory";
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, keepError, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        return "cannot write '" + path + "' as PNG";
+        removeHalfWritten(path);
+        return "cannot write '" + path + "' as PNG (" + pngError + ")";
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -38,7 +60,9 @@ std::string writeScreenshot(const std::string& path, const std::vector<std::uint
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0) {
-        return "cannot write '" + path + "': " + std::strerror(errno);
+        int error = errno;
+        removeHalfWritten(path);
+        return "cannot write '" + path + "': " + std::strerror(error);
     }
     return "";
 }

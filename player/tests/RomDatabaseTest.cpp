@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "RomDatabase.h"
 
@@ -32,16 +28,8 @@ Bytes imageWith(const std::vector<std::string>& names) {
     return image;
 }
 
-RomDatabase readImage(const Bytes& image) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("zorv-rom-" + std::to_string(getpid()));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
-    RomDatabase database = readRomDatabase(path.string());
-    std::filesystem::remove(path);
-    return database;
-}
-
-TEST(ReadRomDatabase, ReadsNamesEntriesAndBanksInOrder) {
-    RomDatabase database = readImage(imageWith({"hello.bf", "x", "examples/a/b/c.bf"}));
+TEST(ParseRomDatabase, ReadsNamesEntriesAndBanksInOrder) {
+    RomDatabase database = parseRomDatabase(imageWith({"hello.bf", "x", "examples/a/b/c.bf"}), "demo.gb");
     ASSERT_EQ(database.error, "");
     ASSERT_EQ(database.programs.size(), 3u);
     EXPECT_EQ(database.programs[0].name, "hello.bf");
@@ -50,7 +38,7 @@ TEST(ReadRomDatabase, ReadsNamesEntriesAndBanksInOrder) {
     EXPECT_EQ(database.programs[1].bank, 1);
 }
 
-TEST(ReadRomDatabase, RefusesWhatIsNotAZorvImage) {
+TEST(ParseRomDatabase, RefusesWhatIsNotAZorvImage) {
     struct Case {
         std::string what;
         Bytes image;
@@ -68,9 +56,11 @@ TEST(ReadRomDatabase, RefusesWhatIsNotAZorvImage) {
     missingBank[0x3006] = 2;
     Bytes nameOutside = imageWith({"a"});
     nameOutside[0x3004] = 0x40;
+    Bytes empty;
     Bytes endlessName = imageWith({"a"});
     std::fill(endlessName.begin() + 0x3007, endlessName.begin() + 0x3007 + 20, 'n');
     const Case cases[] = {
+        {"empty", empty, "(no ZORV title, or shorter than two banks)"},
         {"no title", noTitle, "(no ZORV title, or shorter than two banks)"},
         {"one bank", oneBank, "(no ZORV title, or shorter than two banks)"},
         {"too many", tooMany, "(its directory claims 1025 programs)"},
@@ -80,11 +70,10 @@ TEST(ReadRomDatabase, RefusesWhatIsNotAZorvImage) {
         {"endless name", endlessName, "(program 1: its name has no end within 19 bytes)"},
     };
     for (const Case& c : cases) {
-        RomDatabase database = readImage(c.image);
-        EXPECT_TRUE(database.error.ends_with(c.errorEnd)) << c.what << ": " << database.error;
+        RomDatabase database = parseRomDatabase(c.image, "x.gb");
+        EXPECT_EQ(database.error, "'x.gb' is not a zorv image " + c.errorEnd) << c.what;
         EXPECT_TRUE(database.programs.empty()) << c.what;
     }
-    EXPECT_EQ(readRomDatabase("/nonexistent/x.gb").error, "cannot open '/nonexistent/x.gb': No such file or directory");
 }
 
 TEST(FindProgram, NameFirstThenNumber) {
@@ -94,10 +83,31 @@ TEST(FindProgram, NameFirstThenNumber) {
         std::string selector;
         int number;
     };
+    // clang-format off: one case a line reads better than one field a line
     const Case cases[] = {
-        {"", 1},  {"hello.bf", 1}, {"echo.bf", 3}, {"2", 2},     {"3", 3},  {"1", 1},
-        {"4", 0}, {"0", 0},        {"-1", 0},      {"hello", 0}, {"02", 2}, {"99999999999", 0},
+        {"", 1},
+        {"hello.bf", 1},
+        {"echo.bf", 3},
+        {"2", 2},
+        {"3", 3},
+        {"1", 1},
+        {"4", 0},
+        {"0", 0},
+        {"-1", 0},
+        {"hello", 0},
+        {"02", 2},
+        {"99999999999", 0},
+        {"0000002", 2},
+        {"000000000000000000000003", 3},
+        {"0000", 0},
+        {"+3", 0},
+        {" 3", 0},
+        {"3 ", 0},
+        {"99999999999999999999999999999999", 0},
+        {"4294967297", 0},
+        {"18446744073709551618", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(findProgram(database, c.selector), c.number) << "'" << c.selector << "'";
     }

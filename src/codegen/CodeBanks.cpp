@@ -4,7 +4,7 @@ namespace zorv {
 
 CodeImage makeCodeImage() {
     CodeImage image;
-    image.banks.push_back(CodeBank{{}, 1, 0});
+    image.banks.push_back(CodeBank{.instructions = {}, .number = 1});
     return image;
 }
 
@@ -12,11 +12,12 @@ bool appendToBank(CodeBank& bank, std::uint8_t opcode, std::uint8_t operand, std
     if (bank.used > BANK_FILL_LIMIT - size) {
         // The switch carries the refused instruction's operand along; its encoding leaves it out.
         auto next = static_cast<std::uint8_t>(bank.number + 1);
-        bank.instructions.push_back(Instruction{OP_BANK_SWITCH, bank.used, operand, next, 2});
+        bank.instructions.push_back(Instruction{
+            .opcode = OP_BANK_SWITCH, .offset = bank.used, .operand = operand, .targetBank = next, .size = 2});
         bank.used = static_cast<std::uint16_t>(bank.used + 2);
         return false;
     }
-    bank.instructions.push_back(Instruction{opcode, bank.used, operand, 0, size});
+    bank.instructions.push_back(Instruction{.opcode = opcode, .offset = bank.used, .operand = operand, .size = size});
     bank.used = static_cast<std::uint16_t>(bank.used + size);
     return true;
 }
@@ -26,7 +27,7 @@ bool addBank(CodeImage& image) {
     if (last == LAST_BANK_NUMBER) {
         return false;
     }
-    image.banks.push_back(CodeBank{{}, static_cast<std::uint8_t>(last + 1), 0});
+    image.banks.push_back(CodeBank{.instructions = {}, .number = static_cast<std::uint8_t>(last + 1)});
     return true;
 }
 
@@ -46,7 +47,9 @@ bool emit(CodeImage& image, std::uint8_t opcode, std::uint8_t operand) {
     return true;
 }
 
-int remaining(const CodeBank& bank) { return BANK_SIZE - bank.used; }
+int remaining(const CodeBank& bank) {
+    return BANK_SIZE - bank.used;
+}
 
 void writeBanks(const CodeImage& image, std::FILE* out) {
     std::vector<std::uint8_t> bytes;

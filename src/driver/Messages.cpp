@@ -1,6 +1,5 @@
 #include "driver/Messages.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,21 +47,40 @@ constexpr bool tableFollowsIds() {
 }
 static_assert(tableFollowsIds(), "the table is indexed by MessageId");
 
-}  // namespace
-
-const Message& messageFor(MessageId id) { return MESSAGES[id]; }
-
-void printMessage(MessageId id, ...) {
+// A text without arguments is written as it stands: it is never read as a format.
+template <typename... Arguments>
+void print(MessageId id, Arguments... arguments) {
     const Message& message = messageFor(id);
     if (message.printed == Printed::Line) {
         std::fputs(message.text, stdout);
         std::fputc('\n', stdout);
-        return;
+    } else if constexpr (sizeof...(Arguments) == 0) {
+        std::fputs(message.text, stdout);
+    } else {
+        std::fprintf(stdout, message.text, arguments...);
     }
-    std::va_list args;
-    va_start(args, id);
-    std::vfprintf(stdout, message.text, args);
-    va_end(args);
+}
+
+}  // namespace
+
+const Message& messageFor(MessageId id) {
+    return MESSAGES[id];
+}
+
+void printMessage(MessageId id) {
+    print(id);
+}
+
+void printMessage(MessageId id, const char* name) {
+    print(id, name);
+}
+
+void printMessage(MessageId id, const char* name, unsigned long count) {
+    print(id, name, count);
+}
+
+void printMessage(MessageId id, unsigned value) {
+    print(id, value);
 }
 
 void failAllocation() {

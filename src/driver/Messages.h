@@ -41,8 +41,13 @@ struct Message {
 
 const Message& messageFor(MessageId id);
 
-// Prints the message in its own way, filling its placeholders from the arguments.
-void printMessage(MessageId id, ...);
+// Prints the message in its own way. A formatted message's placeholders are filled from the
+// arguments, one overload for each shape of placeholders in the table: "%s" a file name, "%s" and
+// "%lu" a file name and a count, "%u" a byte value.
+void printMessage(MessageId id);
+void printMessage(MessageId id, const char* name);
+void printMessage(MessageId id, const char* name, unsigned long count);
+void printMessage(MessageId id, unsigned value);
 
 // Reports that the block for a file's bytes could not be allocated and ends the process.
 [[noreturn]] void failAllocation();

@@ -1,4 +1,4 @@
-// The stages of a run, from the command line to the fixed image.
+// The compilation pipeline: the stages of a run from the first input to the fixed image.
 #pragma once
 
 #include <string>
@@ -7,11 +7,6 @@
 #include "source/ByteBuffer.h"
 
 namespace zorv {
-
-// Argument check, banner, head image, then the compilation pipeline. `arguments` are the ones after
-// the program name: the output path, then the inputs. Returns the exit status; a failure ends the
-// process from inside with status 1.
-int runBuild(const std::vector<std::string>& arguments);
 
 // Compiles every input in order into one image at `outputPath`, fixes its header and prints
 // "Process completed.". Returns 0; a failure ends the process with status 1.

@@ -1,4 +1,6 @@
 // Run control: the command line, the banner and the head image.
+#include "driver/Run.h"
+
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,4 +1,6 @@
-#include "driver/Pipeline.h"
+#include "driver/Run.h"
 #include "platform/Wildcards.h"
 
-int main(int argc, char** argv) { return zorv::runBuild(zorv::expandWildcards(argc, argv)); }
+int main(int argc, char** argv) {
+    return zorv::runBuild(zorv::expandWildcards(argc, argv));
+}

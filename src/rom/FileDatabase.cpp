@@ -15,7 +15,7 @@ void putWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t val
 void addEntry(FileDatabase& database, const char* name, std::uint16_t entryAddress, std::uint8_t bank) {
     std::string kept(name, strnlen(name, MAX_NAME_LENGTH));
     database.totalSize += static_cast<std::uint32_t>(kept.size() + 1 + DATABASE_RECORD_SIZE);
-    database.entries.push_back(FileDatabaseEntry{std::move(kept), entryAddress, 0, bank});
+    database.entries.push_back(FileDatabaseEntry{.name = std::move(kept), .entryAddress = entryAddress, .bank = bank});
 }
 
 void write(FileDatabase& database, std::FILE* out) {

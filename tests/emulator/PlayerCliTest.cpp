@@ -1,6 +1,10 @@
 // zorvPlay's own failures: exit status 2 for bad arguments, input or ROM, 3 for a program that does
-// not end in time; one message on standard error, nothing on standard output.
+// not end in time, 4 for output that cannot be written; one message on standard error, nothing on
+// standard output.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "RomBuilds.h"
 
@@ -25,8 +29,14 @@ protected:
         std::string noLogo = readText(directory->path / "test.gb");
         noLogo.replace(0x104, 48, std::string(48, '\0'));
         writeFile(directory->path / "nologo.gb", noLogo);
+        std::filesystem::create_directory(directory->path / "roms");
+        // Larger than any cartridge, without taking the disk space.
+        writeFile(directory->path / "big.gb", "");
+        std::filesystem::resize_file(directory->path / "big.gb", 8 * 1024 * 1024 + 1);
     }
-    static void TearDownTestSuite() { delete directory; }
+    static void TearDownTestSuite() {
+        delete directory;
+    }
     static ScratchDir* directory;
 };
 
@@ -37,6 +47,7 @@ std::string firstLine(const std::string& text) {
 }
 
 TEST_F(PlayerFailures, StatusAndMessage) {
+    // clang-format off: one case a line reads better than one field a line
     const FailureCase cases[] = {
         {{}, "", 2, "zorvPlay: no ROM given"},
         {{"test.gb", "--speed"}, "", 2, "zorvPlay: unknown option '--speed'"},
@@ -47,20 +58,58 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"missing.gb"}, "", 2, "zorvPlay: cannot open 'missing.gb': No such file or directory"},
         {{"text.gb"}, "", 2, "zorvPlay: 'text.gb' is not a zorv image (no ZORV title, or shorter than two banks)"},
         {{"nologo.gb"}, "", 2, "zorvPlay: the emulator refuses 'nologo.gb' (no valid Game Boy header)"},
-        {{"test.gb", "--program", "two.bf"}, "", 2,
+        {{"roms"}, "", 2, "zorvPlay: 'roms' is not a ROM file (it is a directory)"},
+        {{"/dev/zero"}, "", 2, "zorvPlay: '/dev/zero' is not a ROM file (it is not a regular file)"},
+        {{"big.gb"}, "", 2, "zorvPlay: 'big.gb' is not a ROM file (8388609 bytes; a Game Boy ROM has at most 8388608)"},
+        {{"test.gb", "--program", "two.bf"},
+         "",
+         2,
          "zorvPlay: the ROM has no program 'two.bf' (it holds 1 'one.bf', 2 'loop.bf')"},
-        {{"test.gb", "--program", "3"}, "", 2,
+        {{"test.gb", "--program", "3"},
+         "",
+         2,
          "zorvPlay: the ROM has no program '3' (it holds 1 'one.bf', 2 'loop.bf')"},
-        {{"test.gb", "--program", "0"}, "", 2,
+        {{"test.gb", "--program", "0"},
+         "",
+         2,
          "zorvPlay: the ROM has no program '0' (it holds 1 'one.bf', 2 'loop.bf')"},
-        {{"test.gb"}, "ab\tc", 2,
+        {{"test.gb", "--program", "18446744073709551617"},
+         "",
+         2,
+         "zorvPlay: the ROM has no program '18446744073709551617' (it holds 1 'one.bf', 2 'loop.bf')"},
+        // Program 2 never ends (program 1 would end at once): leading zeros still name program 2.
+        {{"test.gb", "--program", "0000002", "--max-frames", "90"},
+         "",
+         3,
+         "zorvPlay: the program did not end within 90 frames"},
+        {{"test.gb"},
+         "ab\tc",
+         2,
          "zorvPlay: input byte 3 (value 9) cannot be typed on the keyboard (only 32..126 and newline)"},
-        {{"test.gb"}, "caf\xC3\xA9", 2,
+        {{"test.gb"},
+         "caf\xC3\xA9",
+         2,
          "zorvPlay: input byte 4 (value 195) cannot be typed on the keyboard (only 32..126 and newline)"},
-        {{"test.gb", "--input", "missing.txt"}, "", 2, "zorvPlay: cannot read the input 'missing.txt'"},
-        {{"test.gb", "--program", "loop.bf", "--max-frames", "90"}, "", 3,
+        {{"test.gb", "--input", "missing.txt"},
+         "",
+         2,
+         "zorvPlay: cannot read the input 'missing.txt': No such file or directory"},
+        {{"test.gb", "--input", "roms"}, "", 2, "zorvPlay: cannot read the input 'roms': Is a directory"},
+        {{"test.gb", "--input", "/dev/zero"},
+         "",
+         2,
+         "zorvPlay: input byte 1 (value 0) cannot be typed on the keyboard (only 32..126 and newline)"},
+        {{"test.gb", "--screenshot", "text.gb/s.png"},
+         "",
+         2,
+         "zorvPlay: cannot save the screenshot 'text.gb/s.png' (folder 'text.gb': Not a directory)"},
+        {{"test.gb", "--screenshot", "roms"}, "", 2, "zorvPlay: cannot save the screenshot 'roms' (Is a directory)"},
+        {{"test.gb", "--program", "loop.bf", "--max-frames", "90"},
+         "",
+         3,
          "zorvPlay: the program did not end within 90 frames"},
     };
+    // clang-format on
     for (const FailureCase& c : cases) {
         ToolRun run = runTool(directory->path, binPath("zorvPlay"), c.arguments, c.input);
         std::string what = c.arguments.empty() ? "(no arguments)" : c.arguments[0] + "...";
@@ -70,11 +119,46 @@ TEST_F(PlayerFailures, StatusAndMessage) {
     }
 }
 
+// Checked before the emulator starts: with a program that never ends and the default budget of an
+// hour of Game Boy time, only an early check returns (`timeout` ends a late one).
+TEST_F(PlayerFailures, ScreenshotIntoAMissingFolderFailsBeforeTheRun) {
+    ToolRun run =
+        runTool(directory->path, "timeout",
+                {"20", binPath("zorvPlay"), "test.gb", "--program", "loop.bf", "--screenshot", "missing/s.png"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err,
+              "zorvPlay: cannot save the screenshot 'missing/s.png' (folder 'missing': No such file or "
+              "directory)\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(directory->path / "missing"));
+}
+
+// Standard streams that fail: output that cannot be written (the program writes one byte), input
+// that cannot be read.
+TEST_F(PlayerFailures, StandardStreamsThatFail) {
+    struct StreamCase {
+        std::string redirection;
+        int status;
+        std::string error;
+    };
+    const StreamCase cases[] = {
+        {"> /dev/full", 4, "zorvPlay: cannot write the program's output: No space left on device\n"},
+        {"< roms", 2, "zorvPlay: cannot read the input from standard input: Is a directory\n"},
+    };
+    for (const StreamCase& c : cases) {
+        ToolRun run =
+            runTool(directory->path, "/bin/sh", {"-c", "exec \"$0\" test.gb " + c.redirection, binPath("zorvPlay")});
+        EXPECT_EQ(run.status, c.status) << c.redirection << ": " << run.err;
+        EXPECT_EQ(run.err, c.error) << c.redirection;
+    }
+}
+
 TEST_F(PlayerFailures, UsageFollowsAnArgumentError) {
     ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"--cycles"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "zorvPlay: no ROM given\nusage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] "
-                       "[--screenshot FILE.png] [--max-frames N] [--cycles]\n");
+    EXPECT_EQ(run.err,
+              "zorvPlay: no ROM given\nusage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] "
+              "[--screenshot FILE.png] [--max-frames N] [--cycles]\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // zorvPlay on a terminal: it must not wait for the end of the terminal's input before the program
 // runs, and it types what the person enters as the program asks for it.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -7,9 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "RomBuilds.h"
 
@@ -17,6 +18,7 @@ namespace zorv::emulator {
 namespace {
 
 struct TerminalRun {
+    std::string failure;  // why the run could not be made; empty when zorvPlay ran on the terminal
     std::string out;
     int status = -1;
     bool finished = false;
@@ -33,7 +35,12 @@ TerminalRun runOnTerminal(const ScratchDir& directory, const std::vector<std::st
     settings.c_cc[VMIN] = 1;
     int terminal = -1;
     std::string program = binPath("zorvPlay");
+    TerminalRun run;
     pid_t child = forkpty(&terminal, nullptr, &settings, nullptr);
+    if (child < 0) {
+        run.failure = std::string("no pseudo-terminal could be opened: ") + std::strerror(errno);
+        return run;
+    }
     if (child == 0) {
         if (chdir(directory.path.c_str()) != 0) _exit(127);
         std::vector<char*> argv{program.data()};
@@ -42,13 +49,14 @@ TerminalRun runOnTerminal(const ScratchDir& directory, const std::vector<std::st
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    TerminalRun run;
-    if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) return run;
+    if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+        run.failure = std::string("could not type on the pseudo-terminal: ") + std::strerror(errno);
+    }
     pollfd readable{terminal, POLLIN, 0};
     char chunk[256];
     bool closed = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!closed && std::chrono::steady_clock::now() < deadline) {
+    while (run.failure.empty() && !closed && std::chrono::steady_clock::now() < deadline) {
         if (poll(&readable, 1, 100) <= 0) continue;
         ssize_t n = read(terminal, chunk, sizeof chunk);
         if (n > 0) {
@@ -70,8 +78,8 @@ class TerminalInput : public ::testing::Test {
 protected:
     void SetUp() override {
         // End of input leaves the cell unchanged, so the echo clears it before each read.
-        ToolRun build = buildRom(directory.path, "test.gb", {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."},
-                                                            {"echo.bf", ",[.[-],]"}});
+        ToolRun build = buildRom(directory.path, "test.gb",
+                                 {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."}, {"echo.bf", ",[.[-],]"}});
         ASSERT_EQ(build.status, 0) << build.out;
     }
     ScratchDir directory;
@@ -79,6 +87,7 @@ protected:
 
 TEST_F(TerminalInput, ProgramThatReadsNothingRunsWhileTheTerminalStaysOpen) {
     TerminalRun run = runOnTerminal(directory, {"test.gb", "--program", "hello.bf"}, "", 20);
+    ASSERT_EQ(run.failure, "");
     ASSERT_TRUE(run.finished) << "zorvPlay waited for the terminal's input to end";
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "AB\n");
@@ -86,6 +95,7 @@ TEST_F(TerminalInput, ProgramThatReadsNothingRunsWhileTheTerminalStaysOpen) {
 
 TEST_F(TerminalInput, LinesAreTypedAsTheProgramAsksAndEndOfInputEndsIt) {
     TerminalRun run = runOnTerminal(directory, {"test.gb", "--program", "echo.bf"}, "ab c\n\x04", 20);
+    ASSERT_EQ(run.failure, "");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "ab c\n");

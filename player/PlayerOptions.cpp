@@ -1,4 +1,4 @@
-#include "PlayerArguments.h"
+#include "PlayerOptions.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,10 +39,13 @@ ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments
                 parsed.error = "--program needs a name or a number";
                 return parsed;
             }
-        } else if (argument == "--input") {
-            options.inputPath = arguments[++i];
-        } else if (argument == "--screenshot") {
-            options.screenshotPath = arguments[++i];
+        } else if (argument == "--input" || argument == "--screenshot") {
+            // An empty path would silently mean standard input, or no screenshot.
+            (argument == "--input" ? options.inputPath : options.screenshotPath) = arguments[++i];
+            if (arguments[i].empty()) {
+                parsed.error = argument + " needs a file name";
+                return parsed;
+            }
         } else if (argument == "--max-frames") {
             if (!parseFrameCount(arguments[++i], options.maxFrames)) {
                 parsed.error = "--max-frames needs a positive whole number, not '" + arguments[i] + "'";

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "PlayerArguments.h"
+#include "PlayerOptions.h"
 
 namespace zorv::player {
 namespace {
 
 TEST(ParsePlayerOptions, OptionsBeforeOrAfterTheRom) {
-    ParsedPlayerOptions parsed = parsePlayerOptions(
-        {"--cycles", "--program", "hello.bf", "demo.gb", "--input", "in.txt", "--screenshot", "s.png", "--max-frames", "77"});
+    ParsedPlayerOptions parsed = parsePlayerOptions({"--cycles", "--program", "hello.bf", "demo.gb", "--input",
+                                                     "in.txt", "--screenshot", "s.png", "--max-frames", "77"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.romPath, "demo.gb");
     EXPECT_EQ(parsed.options.program, "hello.bf");
@@ -35,6 +35,8 @@ TEST(ParsePlayerOptions, Errors) {
         {{"a.gb", "--program"}, "--program needs a value"},
         {{"a.gb", "--program", ""}, "--program needs a name or a number"},
         {{"a.gb", "--input"}, "--input needs a value"},
+        {{"a.gb", "--input", ""}, "--input needs a file name"},
+        {{"a.gb", "--screenshot", ""}, "--screenshot needs a file name"},
         {{"a.gb", "--max-frames", "-5"}, "--max-frames needs a positive whole number, not '-5'"},
         {{"a.gb", "--max-frames", "99999999999999999999"},
          "--max-frames needs a positive whole number, not '99999999999999999999'"},

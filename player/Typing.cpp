@@ -1,46 +1,14 @@
-#include "Joypad.h"
+#include "Typing.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include "KeyboardKeys.h"
+#include "MenuSelect.h"
 #include "RuntimeState.h"
 #include "keyboard_layout.h"
 
 namespace zorv::player {
-namespace {
-
-// The runtime acts on a press within a frame or two; more than this means it missed the edge.
-constexpr int PRESS_FRAMES = 8;
-constexpr int RELEASE_FRAMES = 2;
-
-}  // namespace
-
-bool press(FrameRunner& runner, std::uint32_t buttons) {
-    Emulator& emulator = runner.emulator;
-    std::uint8_t events = readByte(emulator, H_BUTTON_EVENTS);
-    setButtons(emulator, buttons);
-    bool acted = false;
-    for (int i = 0; i < PRESS_FRAMES && !acted && !outOfFrames(runner); ++i) {
-        advanceFrame(runner);
-        acted = readByte(emulator, H_BUTTON_EVENTS) != events;
-    }
-    setButtons(emulator, 0);
-    for (int i = 0; i < RELEASE_FRAMES; ++i) {
-        advanceFrame(runner);
-    }
-    return acted;
-}
-
-void startProgram(FrameRunner& runner, int number) {
-    Emulator& emulator = runner.emulator;
-    while (runtimeState(emulator) == STATE_BOOTING && !outOfFrames(runner)) {
-        advanceFrame(runner);
-    }
-    while (runtimeState(emulator) == STATE_MENU && !outOfFrames(runner)) {
-        int cursor = readWord(emulator, H_MENU_CURSOR_HIGH, H_MENU_CURSOR);
-        int target = number - 1;
-        press(runner, cursor < target ? BUTTON_DOWN : cursor > target ? BUTTON_UP : BUTTON_A);
-    }
-}
-
 namespace {
 
 // Reads one more byte from a live input, when there is one and nothing is left to type.
@@ -50,12 +18,15 @@ void readLiveByte(Typist& typist) {
     }
     int byte = std::getc(typist.live);
     if (byte == EOF) {
+        if (std::ferror(typist.live)) {
+            typist.problem = std::string("cannot read the input from standard input: ") + std::strerror(errno);
+        }
         typist.live = nullptr;
         return;
     }
     typist.input.push_back(static_cast<std::uint8_t>(byte));
     if (!isTypeable(static_cast<std::uint8_t>(byte))) {
-        typist.badByte = typist.input.size();
+        typist.problem = untypeableMessage(typist.input.size() - 1, static_cast<std::uint8_t>(byte));
     }
 }
 
@@ -63,7 +34,7 @@ void readLiveByte(Typist& typist) {
 
 void pressTowardNextKey(FrameRunner& runner, Typist& typist) {
     readLiveByte(typist);
-    if (typist.badByte != 0) {
+    if (!typist.problem.empty()) {
         return;
     }
     if (typist.next >= typist.input.size()) {
@@ -87,6 +58,11 @@ void pressTowardNextKey(FrameRunner& runner, Typist& typist) {
     } else if (press(runner, BUTTON_A)) {
         ++typist.next;
     }
+}
+
+std::string untypeableMessage(std::size_t index, std::uint8_t byte) {
+    return "input byte " + std::to_string(index + 1) + " (value " + std::to_string(byte) +
+           ") cannot be typed on the keyboard (only 32..126 and newline)";
 }
 
 }  // namespace zorv::player

@@ -1,0 +1,80 @@
+#include "Play.h"
+
+#include "Emulator.h"
+#include "Failure.h"
+#include "FrameRunner.h"
+#include "MenuSelect.h"
+#include "RuntimeState.h"
+#include "Screenshot.h"
+
+namespace zorv::player {
+namespace {
+
+// Frames run after the end before a screenshot, so that the runtime's last drawing shows.
+constexpr int SETTLE_FRAMES = 4;
+
+// Runs the started program to its end, typing the input whenever it asks.
+void playToEnd(FrameRunner& runner, Typist& typist) {
+    for (std::uint8_t state = runtimeState(runner.emulator);
+         state != STATE_ENDED && !runnerStopped(runner) && typist.problem.empty();
+         state = runtimeState(runner.emulator)) {
+        if (state == STATE_WAITING_FOR_INPUT) {
+            pressTowardNextKey(runner, typist);
+        } else {
+            advanceFrame(runner);
+        }
+    }
+}
+
+// Why the started program's run ended, as a status (with its message).
+int outcome(const FrameRunner& runner, const Typist& typist) {
+    if (runner.outputError != 0) {
+        return fail(outputFailure(runner.outputError), EXIT_OUTPUT_FAILED);
+    }
+    if (!typist.problem.empty()) {
+        return fail(typist.problem);
+    }
+    if (runtimeState(runner.emulator) != STATE_ENDED) {
+        return fail("the program did not end within " + std::to_string(runner.maxFrames) + " frames", EXIT_TIMEOUT);
+    }
+    if (runner.countCycles) {
+        std::fprintf(stderr, "cycles: %lld\n", static_cast<long long>(cycleCount(runner)));
+    }
+    return EXIT_ENDED;
+}
+
+}  // namespace
+
+int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& typist, int number) {
+    Emulator emulator;
+    std::string error = startEmulator(emulator, std::move(rom), options.romPath);
+    if (!error.empty()) {
+        return fail(error);
+    }
+    FrameRunner runner{
+        .emulator = emulator, .output = stdout, .maxFrames = options.maxFrames, .countCycles = options.cycles};
+    startProgram(runner, number);
+    int status = EXIT_ENDED;
+    int started = readWord(emulator, H_PROGRAM_NUMBER_HIGH, H_PROGRAM_NUMBER);
+    if (!runnerStopped(runner) && started != number) {
+        status =
+            fail("the runtime started program " + std::to_string(started) + " instead of " + std::to_string(number));
+    } else {
+        playToEnd(runner, typist);
+        status = outcome(runner, typist);
+    }
+    if (!options.screenshotPath.empty()) {
+        for (int i = 0; status == EXIT_ENDED && i < SETTLE_FRAMES; ++i) {
+            runFrame(emulator);
+        }
+        error = writeScreenshot(options.screenshotPath, emulator.screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!error.empty()) {
+            int failed = fail(error, EXIT_OUTPUT_FAILED);
+            status = status == EXIT_ENDED ? failed : status;
+        }
+    }
+    stopEmulator(emulator);
+    return status;
+}
+
+}  // namespace zorv::player

@@ -1,0 +1,17 @@
+// One run of a checked ROM: the emulator starts, the program is picked in the menu and played to
+// its end with its input typed as it asks, and the screen is saved when asked.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "PlayerOptions.h"
+#include "Typing.h"
+
+namespace zorv::player {
+
+// Plays program `number` (1-based) of `rom`, the bytes of options.romPath; returns the exit status
+// (see Failure.h) after printing the message that goes with it.
+int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& typist, int number);
+
+}  // namespace zorv::player

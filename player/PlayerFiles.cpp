@@ -1,0 +1,123 @@
+#include "PlayerFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "KeyboardKeys.h"
+
+namespace zorv::player {
+namespace {
+
+constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// Appends what `fd` holds until its end or until `bytes` holds `limit` bytes; with
+// `stopAtUntypeable`, also after the chunk that brings the first byte the keyboard cannot type.
+// Returns 0, or the errno of the read that failed.
+int readUpTo(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit, bool stopAtUntypeable) {
+    while (bytes.size() < limit) {
+        std::size_t at = bytes.size();
+        std::size_t chunk = std::min(limit - at, CHUNK_SIZE);
+        bytes.resize(at + chunk);
+        ssize_t got = read(fd, bytes.data() + at, chunk);
+        bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got < 0 ? errno : 0;
+        }
+        if (stopAtUntypeable && std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
+                                            [](std::uint8_t byte) { return !isTypeable(byte); })) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// What `info` describes when it is not a regular file, for the refusal.
+std::string notRegular(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
+}
+
+}  // namespace
+
+std::string readRomFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer before the check could refuse it.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot open " + quoted(path) + ": " + std::strerror(errno);
+    }
+    struct stat info {};
+    std::string error;
+    if (fstat(fd, &info) != 0) {
+        error = "cannot open " + quoted(path) + ": " + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = quoted(path) + " is not a ROM file (" + notRegular(info) + ")";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > MAX_ROM_SIZE) {
+        error = quoted(path) + " is not a ROM file (" + std::to_string(info.st_size) +
+                " bytes; a Game Boy ROM has at most " + std::to_string(MAX_ROM_SIZE) + ")";
+    } else {
+        bytes.clear();
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        if (int failure = readUpTo(fd, bytes, MAX_ROM_SIZE, false)) {
+            error = "cannot read " + quoted(path) + ": " + std::strerror(failure);
+        }
+    }
+    close(fd);
+    return error;
+}
+
+std::string readInput(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::string name = path.empty() ? "from standard input" : quoted(path);
+    int fd = path.empty() ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot read the input " + name + ": " + std::strerror(errno);
+    }
+    struct stat info {};
+    std::string error;
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = "cannot read the input " + name + ": " + std::strerror(EISDIR);
+    } else if (int failure = readUpTo(fd, bytes, std::numeric_limits<std::size_t>::max(), true)) {
+        error = "cannot read the input " + name + ": " + std::strerror(failure);
+    }
+    if (fd != STDIN_FILENO) {
+        close(fd);
+    }
+    return error;
+}
+
+std::string checkScreenshotPath(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::string refusal = "cannot save the screenshot " + quoted(path) + " (";
+    std::string inFolder = refusal + "folder " + quoted(folder.string()) + ": ";
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) {
+        return inFolder + std::strerror(errno) + ")";
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return inFolder + std::strerror(ENOTDIR) + ")";
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return inFolder + std::strerror(errno) + ")";
+    }
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return refusal + std::strerror(EISDIR) + ")";
+    }
+    return "";
+}
+
+}  // namespace zorv::player
