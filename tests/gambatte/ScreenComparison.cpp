@@ -12,7 +12,7 @@ namespace {
 constexpr long GAMBATTE_FRAME_BUDGET = 1200;
 
 Screen readScreen(const fs::path& png, const TileSet& tiles, std::string& error) {
-    RgbImage image = readPng(png.string());
+    test::RgbImage image = test::readPng(png.string());
     if (!image.error.empty() || image.width != SCREEN_WIDTH || image.height != SCREEN_HEIGHT) {
         error += image.error.empty() ? png.filename().string() + " is not a Game Boy screen\n" : image.error + "\n";
         return {};

@@ -79,7 +79,7 @@ std::string parseOptions(const std::vector<std::string>& arguments, Options& opt
 // Saves what was asked for; "" or a message.
 std::string saveResults(const LibretroCore& core, const Options& options) {
     if (!options.screenshotPath.empty()) {
-        std::string error = writePng(options.screenshotPath, {SCREEN_WIDTH, SCREEN_HEIGHT, core.rgb, ""});
+        std::string error = zorv::test::writePng(options.screenshotPath, {SCREEN_WIDTH, SCREEN_HEIGHT, core.rgb, ""});
         if (!error.empty()) return error;
     }
     if (!options.tilesPath.empty()) {

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-namespace zorv::gambatte {
+namespace zorv::test {
 
 RgbImage readPng(const std::string& path) {
     RgbImage image;
@@ -35,4 +35,4 @@ std::string writePng(const std::string& path, const RgbImage& image) {
     return "";
 }
 
-}  // namespace zorv::gambatte
+}  // namespace zorv::test

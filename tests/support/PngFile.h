@@ -1,11 +1,11 @@
-// Screens as PNG files (8-bit RGB), through libpng's simplified interface.
+// Screenshots as PNG files (8-bit RGB), through libpng's simplified interface.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace zorv::gambatte {
+namespace zorv::test {
 
 struct RgbImage {
     int width = 0;
@@ -19,4 +19,4 @@ RgbImage readPng(const std::string& path);
 // "" or a message.
 std::string writePng(const std::string& path, const RgbImage& image);
 
-}  // namespace zorv::gambatte
+}  // namespace zorv::test
