@@ -29,6 +29,7 @@ protected:
 
 TEST_F(TerminalInput, ProgramThatReadsNothingRunsWhileTheTerminalStaysOpen) {
     TerminalRun run = runOnTerminal(directory, {"test.gb", "--program", "hello.bf"}, "", 20);
+    ASSERT_EQ(run.failure, "");
     ASSERT_TRUE(run.finished) << "zorvPlay waited for the terminal's input to end";
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "AB\n");
@@ -36,6 +37,7 @@ TEST_F(TerminalInput, ProgramThatReadsNothingRunsWhileTheTerminalStaysOpen) {
 
 TEST_F(TerminalInput, LinesAreTypedAsTheProgramAsksAndEndOfInputEndsIt) {
     TerminalRun run = runOnTerminal(directory, {"test.gb", "--program", "echo.bf"}, "ab c\n\x04", 20);
+    ASSERT_EQ(run.failure, "");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "ab c\n");

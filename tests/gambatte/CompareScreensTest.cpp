@@ -59,6 +59,7 @@ TEST_F(CompareScreens, KeyboardWhileShown) {
     build({{"name.bf", printing("Name? ") + ",,,"}});
     test::TerminalRun mgba = test::runOnTerminal(directory.path, test::binPath("zorvPlay"),
                                                  {"test.gb", "--screenshot", "mgba.png"}, "x\n\x01\n", 20);
+    ASSERT_EQ(mgba.failure, "");
     ASSERT_TRUE(mgba.finished);
     EXPECT_EQ(mgba.status, 2) << mgba.out;
     KeyboardCursor cursor;

@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace zorv::test {
 
@@ -19,7 +21,12 @@ TerminalRun runOnTerminal(const std::filesystem::path& directory, const std::str
     settings.c_cc[VEOF] = 4;
     settings.c_cc[VMIN] = 1;
     int terminal = -1;
+    TerminalRun run;
     pid_t child = forkpty(&terminal, nullptr, &settings, nullptr);
+    if (child < 0) {
+        run.failure = std::string("no pseudo-terminal could be opened: ") + std::strerror(errno);
+        return run;
+    }
     if (child == 0) {
         if (chdir(directory.c_str()) != 0) _exit(127);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -28,16 +35,14 @@ TerminalRun runOnTerminal(const std::filesystem::path& directory, const std::str
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    TerminalRun run;
-    if (child < 0) return run;
     if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
-        kill(child, SIGKILL);
+        run.failure = std::string("could not type on the pseudo-terminal: ") + std::strerror(errno);
     }
     pollfd readable{terminal, POLLIN, 0};
     char chunk[256];
     bool closed = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!closed && std::chrono::steady_clock::now() < deadline) {
+    while (run.failure.empty() && !closed && std::chrono::steady_clock::now() < deadline) {
         if (poll(&readable, 1, 100) <= 0) continue;
         ssize_t n = read(terminal, chunk, sizeof chunk);
         if (n > 0) {

@@ -9,6 +9,7 @@
 namespace zorv::test {
 
 struct TerminalRun {
+    std::string failure;  // why the run could not be made; empty when the program ran on the terminal
     std::string out;
     int status = -1;
     bool finished = false;  // it exited within the time given
