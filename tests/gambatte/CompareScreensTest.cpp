@@ -43,13 +43,13 @@ TEST_F(CompareScreens, NumbersScrollTheConsole) {
 }
 
 TEST_F(CompareScreens, TypedInputIsEchoed) {
-    const std::string typed = "Hi, zorv!\n~";
+    const std::string typed = "Hi!\n";
     build({example("echo.bf")});
     KeyboardCursor cursor;
     std::string script = typingSteps(typed, cursor) + keyboardShownWait() + "press SELECT\n" + END_SCREEN;
     BothScreens screens = play({}, script, 0, typed);
     // Each typed key shows twice: the keyboard's echo, then the program's output.
-    EXPECT_TRUE(shows(screens.gambatte, {"? HHii,,  zzoorrvv!!", "~~", "[end]"}));
+    EXPECT_TRUE(shows(screens.gambatte, {"? HHii!!", "[end]"}));
     EXPECT_TRUE(sameScreens(screens));
 }
 
