@@ -77,7 +77,8 @@ TEST_F(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
     build(programs);
     // zorvPlay walks the cursor down toward the last program and is stopped on the way, with the
     // first page still shown (moving the mark takes one vertical blank, so every frame shows the
-    // menu whole); gambatte's cursor is moved as far.
+    // menu whole). A first gambatte run gives the tiles to read that screen with; the second moves
+    // gambatte's cursor as far.
     ToolRun mgba = playOnMgba(directory.path, "test.gb", {"--program", "25", "--max-frames", "20"});
     EXPECT_EQ(mgba.status, 3) << mgba.err;
     const std::string menuShown = "wait menu/entry-1.bf\n";

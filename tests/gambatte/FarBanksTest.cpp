@@ -1,5 +1,5 @@
-// An image of more than 127 code banks, whose program runs into bank 128 and beyond: on the MBC5
-// it is fixed as, it must print the right text and end on both emulators.
+// An image of more than 127 code banks whose program runs into bank 128 and beyond: fixed as MBC5,
+// it must print the right text and end on both emulators.
 #include <gtest/gtest.h>
 
 #include "ScreenComparison.h"
