@@ -4,10 +4,19 @@
 
 namespace zorv {
 
+namespace {
+
+const char* cartridgeTypeSwitch(std::size_t bankCount) {
+    if (bankCount == 1) return "-b00";
+    return bankCount <= MBC3_MAX_CODE_BANKS ? "-b11" : "-b19";
+}
+
+}  // namespace
+
 std::vector<std::string> headerFixerArguments(const std::string& outputPath, std::size_t bankCount) {
     // The fixer would read a path that begins with "-" as a switch; "./" names the same file.
     std::string path = outputPath.starts_with('-') ? "./" + outputPath : outputPath;
-    return {"-q", "-p", "-v", bankCount == 1 ? "-b00" : "-b11", path};
+    return {"-q", "-p", "-v", cartridgeTypeSwitch(bankCount), path};
 }
 
 bool runHeaderFixer(const std::string& outputPath, std::size_t bankCount) {

@@ -7,8 +7,14 @@
 
 namespace zorv {
 
-// The fixer's arguments: -q -p -v, the cartridge type (-b00 for one code bank, ROM only; -b11 for
-// more, MBC3), then the image path as one argument.
+// The most code banks an MBC3 cartridge can select: its ROM bank register keeps 7 bits, so bank
+// 0x80 would read as bank 0 (which the chip turns into bank 1).
+constexpr std::size_t MBC3_MAX_CODE_BANKS = 127;
+
+// The fixer's arguments: -q -p -v, the cartridge type, then the image path as one argument.
+// Cartridge type by the number of code banks: one bank -b00 (ROM only, no bank register); 2 to 127
+// banks -b11 (MBC3); more -b19 (MBC5, whose register at 0x2000..0x2FFF takes all 8 bits, so the
+// runtime's bank write to 0x2100 reaches banks 128 to 255 as well).
 std::vector<std::string> headerFixerArguments(const std::string& outputPath, std::size_t bankCount);
 
 // True when RGBFIX.EXE, found on PATH, started and ended with status 0.

@@ -131,26 +131,34 @@ TEST_F(ZorvBuild, SuccessfulRunWritesTheImageAndCallsTheFixer) {
 }
 
 TEST_F(ZorvBuild, FixerSwitchesAndPathForms) {
+    // A bank holds 16382 one-byte instructions before its bank switch; the program's OP_END is one
+    // more. So 127 * 16382 - 1 outputs fill exactly 127 code banks (the most an MBC3 can select),
+    // and one output more opens bank 128, which needs MBC5.
+    constexpr std::size_t MBC3_MOST = 127 * 16382 - 1;
     writeFile(dir.file("small.bf"), "+.");
     writeFile(dir.file("big.bf"), std::string(20000, '.'));
+    writeFile(dir.file("127.bf"), std::string(MBC3_MOST, '.'));
+    writeFile(dir.file("128.bf"), std::string(MBC3_MOST + 1, '.'));
     struct Case {
         std::vector<std::string> arguments;
         std::string fixerArguments;
+        std::size_t imageSize;
     };
     const Case cases[] = {
-        {{"out.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nout.gb\n"},
-        {{"out.gb", "big.bf"}, "-q\n-p\n-v\n-b11\nout.gb\n"},
-        {{"my rom.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nmy rom.gb\n"},
-        {{"-v", "small.bf"}, "-q\n-p\n-v\n-b00\n./-v\n"},
+        {{"out.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nout.gb\n", 2 * 16384},
+        {{"out.gb", "big.bf"}, "-q\n-p\n-v\n-b11\nout.gb\n", 3 * 16384},
+        {{"out.gb", "127.bf"}, "-q\n-p\n-v\n-b11\nout.gb\n", 128 * 16384},
+        {{"out.gb", "128.bf"}, "-q\n-p\n-v\n-b19\nout.gb\n", 129 * 16384},
+        {{"my rom.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nmy rom.gb\n", 2 * 16384},
+        {{"-v", "small.bf"}, "-q\n-p\n-v\n-b00\n./-v\n", 2 * 16384},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments[0]);
+        SCOPED_TRACE(c.arguments[1] + " into " + c.arguments[0]);
         Transcript t = build(c.arguments);
         EXPECT_EQ(t.out, SUCCESS);
         EXPECT_EQ(fixerArguments(), c.fixerArguments);
-        EXPECT_TRUE(exists(c.arguments[0]));
+        EXPECT_EQ(readFile(dir.file(c.arguments[0])).size(), c.imageSize);
     }
-    EXPECT_EQ(readFile(dir.file("out.gb")).size(), 3u * 16384u);
 }
 
 TEST_F(ZorvBuild, FixerFailureOrAbsenceKeepsTheWrittenImage) {

@@ -4,39 +4,14 @@
 // new screenshot stays in the build tree for a look (and, if the change is right, to become the
 // new golden file).
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 
+#include "PngFile.h"
 #include "RomBuilds.h"
 
 namespace zorv::emulator {
 namespace {
-
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<png_byte> rgb;
-    std::string error;
-};
-
-Pixels readPng(const std::string& path) {
-    Pixels pixels;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        pixels.error = image.message;
-        return pixels;
-    }
-    image.format = PNG_FORMAT_RGB;
-    pixels.width = static_cast<int>(image.width);
-    pixels.height = static_cast<int>(image.height);
-    pixels.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.rgb.data(), 0, nullptr)) {
-        pixels.error = image.message;
-    }
-    return pixels;
-}
 
 TEST(Screenshot, ConsoleShowsTheScrolledNumbersAndTheEndLine) {
     ScratchDir directory;
@@ -46,8 +21,8 @@ TEST(Screenshot, ConsoleShowsTheScrolledNumbersAndTheEndLine) {
     ToolRun play = runTool(directory.path, binPath("zorvPlay"), {"test.gb", "--screenshot", "screen.png"});
     ASSERT_EQ(play.status, 0) << play.err;
 
-    Pixels actual = readPng((directory.path / "screen.png").string());
-    Pixels golden = readPng(std::string(ZORV_TEST_GOLDEN_DIR) + "/numbers-end.png");
+    test::RgbImage actual = test::readPng((directory.path / "screen.png").string());
+    test::RgbImage golden = test::readPng(std::string(ZORV_TEST_GOLDEN_DIR) + "/numbers-end.png");
     ASSERT_EQ(actual.error, "");
     ASSERT_EQ(golden.error, "");
     EXPECT_EQ(actual.width, 160);

@@ -1,85 +1,27 @@
 // zorvPlay on a terminal: it must not wait for the end of the terminal's input before the program
 // runs, and it types what the person enters as the program asks for it.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 
 #include "RomBuilds.h"
+#include "TerminalRun.h"
 
 namespace zorv::emulator {
 namespace {
 
-struct TerminalRun {
-    std::string failure;  // why the run could not be made; empty when zorvPlay ran on the terminal
-    std::string out;
-    int status = -1;
-    bool finished = false;
-};
+using test::TerminalRun;
 
-// Runs zorvPlay on a fresh pseudo-terminal without echo, writes `typed` to it, and collects what
-// zorvPlay prints until it exits or `seconds` pass.
+// zorvPlay with `arguments` on a terminal where `typed` is entered, for at most `seconds`.
 TerminalRun runOnTerminal(const ScratchDir& directory, const std::vector<std::string>& arguments,
                           const std::string& typed, int seconds) {
-    termios settings{};
-    cfmakeraw(&settings);
-    settings.c_lflag |= ICANON;  // lines and end of input (^D) as a person types them
-    settings.c_cc[VEOF] = 4;
-    settings.c_cc[VMIN] = 1;
-    int terminal = -1;
-    std::string program = binPath("zorvPlay");
-    TerminalRun run;
-    pid_t child = forkpty(&terminal, nullptr, &settings, nullptr);
-    if (child < 0) {
-        run.failure = std::string("no pseudo-terminal could be opened: ") + std::strerror(errno);
-        return run;
-    }
-    if (child == 0) {
-        if (chdir(directory.path.c_str()) != 0) _exit(127);
-        std::vector<char*> argv{program.data()};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
-        run.failure = std::string("could not type on the pseudo-terminal: ") + std::strerror(errno);
-    }
-    pollfd readable{terminal, POLLIN, 0};
-    char chunk[256];
-    bool closed = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (run.failure.empty() && !closed && std::chrono::steady_clock::now() < deadline) {
-        if (poll(&readable, 1, 100) <= 0) continue;
-        ssize_t n = read(terminal, chunk, sizeof chunk);
-        if (n > 0) {
-            run.out.append(chunk, static_cast<std::size_t>(n));
-        } else {
-            closed = true;  // the child has let go of the terminal: it is exiting
-        }
-    }
-    if (!closed) kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.finished = closed;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    close(terminal);
-    return run;
+    return test::runOnTerminal(directory.path, binPath("zorvPlay"), arguments, typed, seconds);
 }
 
 class TerminalInput : public ::testing::Test {
 protected:
     void SetUp() override {
         // End of input leaves the cell unchanged, so the echo clears it before each read.
-        ToolRun build = buildRom(directory.path, "test.gb",
-                                 {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."}, {"echo.bf", ",[.[-],]"}});
+        ToolRun build = buildRom(directory.path, "test.gb", {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."},
+                                                            {"echo.bf", ",[.[-],]"}});
         ASSERT_EQ(build.status, 0) << build.out;
     }
     ScratchDir directory;

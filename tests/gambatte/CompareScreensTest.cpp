@@ -1,0 +1,98 @@
+// The same ROMs on two emulators: zorvPlay (mGBA) and zorvGambatte (gambatte, which is strict about
+// the hardware). Each case ends both on the same screen and compares them cell for cell; the button
+// script of each case is in one place, beside the case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "KeyboardScript.h"
+#include "RomBuilds.h"
+#include "ScreenComparison.h"
+#include "TerminalRun.h"
+
+namespace zorv::gambatte {
+namespace {
+
+using emulator::NamedSource;
+using test::ToolRun;
+
+NamedSource example(const std::string& name) {
+    return {name, test::readText(std::string(ZORV_EXAMPLES_DIR) + "/" + name)};
+}
+
+// A program that prints `text`, each byte built up from a cleared cell.
+std::string printing(const std::string& text) {
+    std::string source;
+    for (char byte : text) source += "[-]" + std::string(static_cast<unsigned char>(byte), '+') + ".";
+    return source;
+}
+
+TEST_F(CompareScreens, HelloWorld) {
+    build({example("hello.bf")});
+    BothScreens screens = play({}, END_SCREEN);
+    EXPECT_TRUE(shows(screens.gambatte, {"Hello, World!", "[end]"}));
+    EXPECT_TRUE(sameScreens(screens));
+}
+
+TEST_F(CompareScreens, NumbersScrollTheConsole) {
+    build({example("numbers.bf")});
+    BothScreens screens = play({}, END_SCREEN);
+    EXPECT_TRUE(shows(screens.gambatte, {"83", "99", "[end]"}));
+    EXPECT_FALSE(showsText(screens.gambatte.cells, "82")) << "the console should have scrolled";
+    EXPECT_TRUE(sameScreens(screens));
+}
+
+TEST_F(CompareScreens, TypedInputIsEchoed) {
+    const std::string typed = "Hi!\n";
+    build({example("echo.bf")});
+    KeyboardCursor cursor;
+    std::string script = typingSteps(typed, cursor) + keyboardShownWait() + "press SELECT\n" + END_SCREEN;
+    BothScreens screens = play({}, script, 0, typed);
+    // Each typed key shows twice: the keyboard's echo, then the program's output.
+    EXPECT_TRUE(shows(screens.gambatte, {"? HHii!!", "[end]"}));
+    EXPECT_TRUE(sameScreens(screens));
+}
+
+TEST_F(CompareScreens, KeyboardWhileShown) {
+    // zorvPlay stops with the keyboard up when it reads a byte it cannot type from its terminal
+    // (^A): after "x" and a newline the program's third read waits with the cursor still on "x".
+    build({{"name.bf", printing("Name? ") + ",,,"}});
+    test::TerminalRun mgba = test::runOnTerminal(directory.path, test::binPath("zorvPlay"),
+                                                 {"test.gb", "--screenshot", "mgba.png"}, "x\n\x01\n", 20);
+    ASSERT_EQ(mgba.failure, "");
+    ASSERT_TRUE(mgba.finished);
+    EXPECT_EQ(mgba.status, 2) << mgba.out;
+    KeyboardCursor cursor;
+    BothScreens screens = afterMgba(typingSteps("x\n", cursor) + keyboardShownWait());
+    EXPECT_TRUE(shows(screens.gambatte, {"Name? x", "ABCDEFGHIJKLMNOPQRST", "opqrstuvwxyz01234567"}));
+    const std::vector<int>& tiles = screens.gambatte.cells.tiles;
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), 'x' + 128), 1) << "the cursor should be on x";
+    EXPECT_TRUE(sameScreens(screens));
+}
+
+TEST_F(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
+    std::vector<NamedSource> programs;
+    for (int k = 1; k <= 25; ++k) programs.push_back({"menu/entry-" + std::to_string(k) + ".bf", "+."});
+    programs[9].name = "menu/a-name-longer-than-nineteen-characters.bf";  // shown cut to 19
+    build(programs);
+    // zorvPlay walks the cursor down toward the last program and is stopped on the way, with the
+    // first page still shown (moving the mark takes one vertical blank, so every frame shows the
+    // menu whole). A first gambatte run gives the tiles to read that screen with; the second moves
+    // gambatte's cursor as far.
+    ToolRun mgba = playOnMgba(directory.path, "test.gb", {"--program", "25", "--max-frames", "20"});
+    EXPECT_EQ(mgba.status, 3) << mgba.err;
+    const std::string menuShown = "wait menu/entry-1.bf\n";
+    BothScreens screens = afterMgba(menuShown);
+    std::vector<std::string> rows = rowTexts(screens.mgba.cells);
+    int cursorRow = 0;
+    while (cursorRow < SCREEN_ROWS && !rows[cursorRow].starts_with(">")) ++cursorRow;
+    ASSERT_TRUE(cursorRow >= 2 && cursorRow < SCREEN_ROWS - 1)
+        << "choose a frame count that stops zorvPlay a few rows down the first page:\n"
+        << describeScreen(screens.mgba.cells);
+    screens = afterMgba(menuShown + "press DOWN " + std::to_string(cursorRow) + "\n");
+    EXPECT_TRUE(shows(screens.gambatte, {" menu/entry-1.bf", " menu/a-name-longer-", " menu/entry-18.bf"}));
+    EXPECT_TRUE(sameScreens(screens));
+}
+
+}  // namespace
+}  // namespace zorv::gambatte

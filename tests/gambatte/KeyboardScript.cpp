@@ -1,0 +1,51 @@
+#include "KeyboardScript.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "keyboard_layout.h"
+
+namespace zorv::gambatte {
+namespace {
+
+KeyboardCursor keyOf(char byte) {
+    for (int row = 0; row < keyboard::ROW_COUNT; ++row) {
+        for (int column = 0; column < keyboard::ROW_LENGTH[row]; ++column) {
+            if (keyboard::KEYS[row][column] == static_cast<unsigned char>(byte)) return {row, column};
+        }
+    }
+    throw std::invalid_argument("no key types byte " + std::to_string(static_cast<unsigned char>(byte)));
+}
+
+std::string presses(const char* button, int count) {
+    return count > 0 ? "press " + std::string(button) + " " + std::to_string(count) + "\n" : "";
+}
+
+}  // namespace
+
+std::string keyboardShownWait() {
+    std::string top;
+    for (int column = 0; column < keyboard::ROW_LENGTH[0]; ++column) top += static_cast<char>(keyboard::KEYS[0][column]);
+    return "wait " + top + "\n";
+}
+
+std::string typingSteps(const std::string& text, KeyboardCursor& cursor) {
+    std::string steps;
+    for (char byte : text) {
+        steps += keyboardShownWait();
+        if (byte == keyboard::KEY_NEWLINE) {
+            steps += "press START\n";
+            continue;
+        }
+        KeyboardCursor key = keyOf(byte);
+        steps += presses("DOWN", key.row - cursor.row) + presses("UP", cursor.row - key.row);
+        // Up and down keep the column where the new row has one; a shorter row takes its last key.
+        cursor.column = std::min(cursor.column, keyboard::ROW_LENGTH[key.row] - 1);
+        steps += presses("RIGHT", key.column - cursor.column) + presses("LEFT", cursor.column - key.column);
+        steps += "press A\n";
+        cursor = key;
+    }
+    return steps;
+}
+
+}  // namespace zorv::gambatte
