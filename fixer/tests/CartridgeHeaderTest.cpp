@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef ZORV_HAVE_MGBA
 #include <mgba-util/vfs.h>
 #include <mgba/gb/interface.h>
+#endif
 
 #include <numeric>
 
@@ -99,6 +101,7 @@ TEST(WriteLogoSizeAndChecksums, HeaderFieldsAreConsistentAfterwards) {
     }
 }
 
+#ifdef ZORV_HAVE_MGBA
 // The emulator library is the other reader of the header: it must take the fixed image as a Game
 // Boy ROM, and not the same image without the logo.
 TEST(WriteLogoSizeAndChecksums, EmulatorAcceptsTheResult) {
@@ -114,6 +117,7 @@ TEST(WriteLogoSizeAndChecksums, EmulatorAcceptsTheResult) {
     writeLogoSizeAndChecksums(image);
     EXPECT_TRUE(emulatorTakes(image));
 }
+#endif
 
 }  // namespace
 }  // namespace zorv::fixer

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifdef ZORV_HAVE_MGBA
 #include <mgba-util/vfs.h>
 #include <mgba/gb/interface.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -44,6 +46,7 @@ protected:
 
 // The header as the boot ROM and mGBA check it, each sum computed here its own way: the bytes
 // 0x134..0x14D plus 25 come to zero, and the big-endian word at 0x14E is the sum of all other bytes.
+// mGBA's check is left out of a build without libmgba.
 inline void expectFixedImage(const std::string& bytes, std::size_t size, std::uint8_t type) {
     ASSERT_EQ(bytes.size(), size);
     auto at = [&](std::size_t address) { return static_cast<std::uint8_t>(bytes[address]); };
@@ -56,10 +59,12 @@ inline void expectFixedImage(const std::string& bytes, std::size_t size, std::ui
     for (std::size_t a = 0; a < bytes.size(); ++a) global += at(a);
     global -= at(0x14E) + at(0x14F);
     EXPECT_EQ(global % 65536, at(0x14E) * 256u + at(0x14F));
+#ifdef ZORV_HAVE_MGBA
     std::string copy = bytes;
     VFile* file = VFileFromMemory(copy.data(), copy.size());
     EXPECT_TRUE(GBIsROM(file));
     file->close(file);
+#endif
 }
 
 }  // namespace zorv::fixer
