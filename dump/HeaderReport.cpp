@@ -46,10 +46,14 @@ std::string romSize(const Image& image) {
 
 std::string cartridgeTypeName(std::uint8_t type) {
     switch (type) {
-        case 0x00: return "ROM only";
-        case 0x11: return "MBC3";
-        case 0x19: return "MBC5";
-        default: return "";
+        case 0x00:
+            return "ROM only";
+        case 0x11:
+            return "MBC3";
+        case 0x19:
+            return "MBC5";
+        default:
+            return "";
     }
 }
 

@@ -59,9 +59,10 @@ std::string listProgram(const std::vector<std::uint8_t>& image, const player::Ro
     std::string heading = "program " + std::to_string(number) + " '" + printable(program.name) + "' at " +
                           bankAddress(program.bank, program.entryAddress) + "\n";
     std::fputs(heading.c_str(), out);
-    return walkProgram(image, program.bank, program.entryAddress, [&](std::uint8_t bank, const Instruction& instruction) {
-        std::fputs(instructionLine(image, bank, instruction).c_str(), out);
-    });
+    return walkProgram(image, program.bank, program.entryAddress,
+                       [&](std::uint8_t bank, const Instruction& instruction) {
+                           std::fputs(instructionLine(image, bank, instruction).c_str(), out);
+                       });
 }
 
 }  // namespace zorv::dump

@@ -51,7 +51,9 @@ protected:
         test::writeFile(path / "big.gb", "");
         std::filesystem::resize_file(path / "big.gb", 8 * 1024 * 1024 + 1);  // no disk space taken
     }
-    static void TearDownTestSuite() { delete directory; }
+    static void TearDownTestSuite() {
+        delete directory;
+    }
     static test::ScratchDir* directory;
 };
 
@@ -81,8 +83,12 @@ TEST_F(DumpFailures, StatusAndMessage) {
         {{"/dev/zero"}, "zorvDump: '/dev/zero' is not a ROM file (it is not a regular file)\n", ""},
         {{"big.gb"}, "zorvDump: 'big.gb' is not a ROM file (8388609 bytes; a Game Boy ROM has at most 8388608)\n", ""},
         {{"text.gb"}, "zorvDump: 'text.gb' is not a zorv image (no ZORV title, or shorter than two banks)\n", ""},
-        {{"test.gb", "--program", "3"}, "zorvDump: the ROM has no program '3' (it holds 1 'filler.bf', 2 'cross.bf')\n", ""},
-        {{"test.gb", "--program", "cross"}, "zorvDump: the ROM has no program 'cross' (it holds 1 'filler.bf', 2 'cross.bf')\n", ""},
+        {{"test.gb", "--program", "3"},
+         "zorvDump: the ROM has no program '3' (it holds 1 'filler.bf', 2 'cross.bf')\n",
+         ""},
+        {{"test.gb", "--program", "cross"},
+         "zorvDump: the ROM has no program 'cross' (it holds 1 'filler.bf', 2 'cross.bf')\n",
+         ""},
         {{"badbyte.gb"},
          "zorvDump: program 1 'filler.bf': the byte 0xFF at 1:4001 is not an opcode\n",
          "  1:4000  08           OP_INC"},
@@ -114,7 +120,8 @@ TEST_F(DumpFailures, StatusAndMessage) {
 }
 
 TEST_F(DumpFailures, AListingThatCannotBeWritten) {
-    ToolRun run = test::runTool(directory->path, "/bin/sh", {"-c", "exec \"$0\" test.gb > /dev/full", test::binPath("zorvDump")});
+    ToolRun run =
+        test::runTool(directory->path, "/bin/sh", {"-c", "exec \"$0\" test.gb > /dev/full", test::binPath("zorvDump")});
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.err, "zorvDump: cannot write the listing: No space left on device\n");
 }

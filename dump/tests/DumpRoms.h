@@ -43,7 +43,8 @@ inline const std::vector<Source> CROSSING = {
 };
 
 // Builds `sources` into `directory`/`rom` with zorvBuild and RGBFIX.EXE.
-inline void buildRom(const std::filesystem::path& directory, const std::string& rom, const std::vector<Source>& sources) {
+inline void buildRom(const std::filesystem::path& directory, const std::string& rom,
+                     const std::vector<Source>& sources) {
     std::string head(12288, '\0');
     head.replace(0x134, 4, "ZORV");
     test::writeFile(directory / "head.gb.bin", head);

@@ -17,9 +17,7 @@ std::size_t lastCodeBank(std::span<const std::uint8_t> image) {
 
 std::string outsideCode(std::span<const std::uint8_t> image) {
     std::size_t last = lastCodeBank(image);
-    std::string banks = last == 0   ? "it has none"
-                        : last == 1 ? "bank 1"
-                                    : "banks 1 to " + std::to_string(last);
+    std::string banks = last == 0 ? "it has none" : last == 1 ? "bank 1" : "banks 1 to " + std::to_string(last);
     return ", outside the image's code banks (" + banks + ")";
 }
 

@@ -1,10 +1,8 @@
 // zorvBuild end to end: what it prints, its exit status and what it leaves on disk.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
-
 #include <mgba-util/vfs.h>
 #include <mgba/gb/interface.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -54,9 +52,8 @@ ReadBack readBack(const Bytes& rom) {
     for (const FileDatabaseEntry& entry : directory.database.entries) {
         read.names.push_back(entry.name);
         Code& code = read.code.emplace_back();
-        std::string fault = walkProgram(rom, entry.bank, entry.entryAddress, [&](std::uint8_t, const Instruction& in) {
-            code.push_back(disassemble(in));
-        });
+        std::string fault = walkProgram(rom, entry.bank, entry.entryAddress,
+                                        [&](std::uint8_t, const Instruction& in) { code.push_back(disassemble(in)); });
         EXPECT_EQ(fault, "") << entry.name;
     }
     return read;

@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, PlayCaseTest, ::testing::ValuesIn(playCases()
 struct Placed {
     std::uint8_t bank;
     Instruction instruction;
-    std::string at() const { return bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + instruction.offset)); }
+    std::string at() const {
+        return bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + instruction.offset));
+    }
 };
 
 // Each program of the image as the runtime would follow it from its entry to its OP_END.
@@ -200,9 +202,10 @@ std::vector<std::vector<Placed>> programsOf(const std::string& rom) {
     std::vector<std::vector<Placed>> programs;
     for (const FileDatabaseEntry& entry : directory.database.entries) {
         std::vector<Placed>& program = programs.emplace_back();
-        std::string fault = walkProgram(bytes, entry.bank, entry.entryAddress, [&](std::uint8_t bank, const Instruction& in) {
-            program.push_back({bank, in});
-        });
+        std::string fault =
+            walkProgram(bytes, entry.bank, entry.entryAddress, [&](std::uint8_t bank, const Instruction& in) {
+                program.push_back({bank, in});
+            });
         EXPECT_EQ(fault, "");
     }
     return programs;

@@ -29,7 +29,7 @@ ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long lo
         if (decoded.status != DecodeStatus::Decoded) {
             run.faulted = true;
             run.faultAt = (decoded.status == DecodeStatus::NotAnOpcode ? "opcode " + std::to_string(instruction.opcode)
-                                                                        : std::string("the end of the bank")) +
+                                                                       : std::string("the end of the bank")) +
                           " at " + bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + offset));
             return run;
         }

@@ -43,7 +43,8 @@ std::vector<std::string> heldInstructions(const CodeImage& code, const FileDatab
     bool inProgram = false;
     for (const CodeBank& bank : code.banks) {
         for (const Instruction& instruction : bank.instructions) {
-            inProgram = inProgram || (bank.number == entry.bank && BANK_WINDOW + instruction.offset == entry.entryAddress);
+            bool isEntry = bank.number == entry.bank && BANK_WINDOW + instruction.offset == entry.entryAddress;
+            inProgram = inProgram || isEntry;
             if (!inProgram) continue;
             forms.push_back(form(bank.number, instruction));
             if (instruction.opcode == OP_END) return forms;
@@ -95,6 +96,7 @@ TEST(WalkProgram, StopsWhereTheImageGoesWrong) {
         Bytes bytes;
         std::string fault;
     };
+    // clang-format off: one case a line reads better than one field a line
     const Case cases[] = {
         {"not an opcode", imageOffset(1, 0x4001), 0, {0xFF}, "the byte 0xFF at 1:4001 is not an opcode"},
         {"loop into a missing bank", loopBegin, 3, {9},
@@ -117,6 +119,7 @@ TEST(WalkProgram, StopsWhereTheImageGoesWrong) {
         {"a loop across the bank's end", bankSwitch, 0, {0x12},
          "it runs past the end of bank 1 without a bank switch"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Bytes rom = compiled.rom;
         std::copy(c.bytes.begin(), c.bytes.end(), rom.begin() + static_cast<std::ptrdiff_t>(c.instruction + c.field));
