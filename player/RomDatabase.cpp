@@ -3,39 +3,13 @@
 #include <cstring>
 
 #include "codegen/CodeBanks.h"
-#include "rom/FileDatabase.h"
+#include "rom/DatabaseReader.h"
 
 namespace zorv::player {
 namespace {
 
-// The image layout is the compiler's; only the title is the runtime's own.
+// The image layout and the directory are the compiler's; only the title is the runtime's own.
 constexpr std::size_t TITLE_ADDRESS = 0x134;
-constexpr std::size_t DATABASE_END = DATABASE_BASE + DATABASE_SIZE;
-
-std::uint16_t word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-
-std::string checkProgram(const std::vector<std::uint8_t>& bytes, std::size_t record, RomProgram& program) {
-    std::uint16_t entry = word(bytes, record + RECORD_ENTRY_OFFSET);
-    std::uint16_t nameAddress = word(bytes, record + RECORD_NAME_OFFSET);
-    program.bank = bytes[record + RECORD_BANK_OFFSET];
-    program.entryAddress = entry;
-    bool inWindow = entry >= BANK_WINDOW && entry < BANK_WINDOW + BANK_SIZE;
-    if (!inWindow || program.bank == 0 || std::size_t{program.bank} * BANK_SIZE >= bytes.size()) {
-        return "its entry lies outside the image's code banks";
-    }
-    if (nameAddress < DATABASE_BASE || nameAddress >= DATABASE_END) {
-        return "its name lies outside the directory";
-    }
-    for (std::size_t at = nameAddress; at < DATABASE_END && at <= nameAddress + MAX_NAME_LENGTH; ++at) {
-        if (bytes[at] == 0) {
-            program.name.assign(bytes.begin() + nameAddress, bytes.begin() + at);
-            return "";
-        }
-    }
-    return "its name has no end within " + std::to_string(MAX_NAME_LENGTH) + " bytes";
-}
 
 }  // namespace
 
@@ -46,20 +20,13 @@ RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::
         database.error = refusal + "no ZORV title, or shorter than two banks)";
         return database;
     }
-    std::size_t count = word(bytes, DATABASE_BASE) + 1u;
-    if (recordAddress(static_cast<std::uint32_t>(count)) > DATABASE_END) {
-        database.error = refusal + "its directory claims " + std::to_string(count) + " programs)";
+    DatabaseReading reading = readFileDatabase(bytes);
+    if (reading.fault != DatabaseFault::None) {
+        database.error = refusal + describeFault(reading) + ")";
         return database;
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        RomProgram program;
-        std::string problem = checkProgram(bytes, recordAddress(static_cast<std::uint32_t>(k)), program);
-        if (!problem.empty()) {
-            database.error = refusal + "program " + std::to_string(k + 1) + ": " + problem + ")";
-            database.programs.clear();
-            return database;
-        }
-        database.programs.push_back(program);
+    for (const FileDatabaseEntry& entry : reading.database.entries) {
+        database.programs.push_back({.name = entry.name, .entryAddress = entry.entryAddress, .bank = entry.bank});
     }
     return database;
 }
@@ -85,6 +52,14 @@ int findProgram(const RomDatabase& database, const std::string& selector) {
         }
     }
     return static_cast<int>(number);
+}
+
+std::string noProgramMessage(const RomDatabase& database, const std::string& selector) {
+    std::string list;
+    for (std::size_t k = 0; k < database.programs.size(); ++k) {
+        list += (k ? ", " : "") + std::to_string(k + 1) + " '" + database.programs[k].name + "'";
+    }
+    return "the ROM has no program '" + selector + "' (it holds " + list + ")";
 }
 
 }  // namespace zorv::player

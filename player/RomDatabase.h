@@ -19,7 +19,8 @@ struct RomDatabase {
 };
 
 // Checks that `bytes` are a zorv image: at least two banks, the title "ZORV", and a directory at
-// 0x3000 whose records and names lie where the runtime looks for them; then decodes the directory.
+// 0x3000 whose records and names lie where the runtime looks for them (readFileDatabase); then
+// takes the programs from it.
 // `displayName` names the image in the error.
 RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName);
 
@@ -27,5 +28,9 @@ RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::
 // from 1 in decimal digits (leading zeros allowed); an empty selector is the first program. 0 when
 // there is no such program, a number of any size included.
 int findProgram(const RomDatabase& database, const std::string& selector);
+
+// The refusal of a selector that names no program: "the ROM has no program 'x' (it holds 1 'a.bf',
+// 2 'b.bf')".
+std::string noProgramMessage(const RomDatabase& database, const std::string& selector);
 
 }  // namespace zorv::player

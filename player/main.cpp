@@ -27,14 +27,6 @@ bool inputIsLive(const std::string& path) {
     return path.empty() && isatty(STDIN_FILENO);
 }
 
-std::string programList(const RomDatabase& database) {
-    std::string list;
-    for (std::size_t k = 0; k < database.programs.size(); ++k) {
-        list += (k ? ", " : "") + std::to_string(k + 1) + " '" + database.programs[k].name + "'";
-    }
-    return list;
-}
-
 // Checks every path it is given before the emulator starts, then plays.
 int runPlayer(const std::vector<std::string>& arguments) {
     ParsedPlayerOptions parsed = parsePlayerOptions(arguments);
@@ -56,7 +48,7 @@ int runPlayer(const std::vector<std::string>& arguments) {
     }
     int number = findProgram(database, options.program);
     if (number == 0) {
-        return fail("the ROM has no program '" + options.program + "' (it holds " + programList(database) + ")");
+        return fail(noProgramMessage(database, options.program));
     }
 
     // Input read before the run is checked whole, so that a bad byte never shows halfway.

@@ -1,31 +1,34 @@
 #include <gtest/gtest.h>
 
 #include "RomDatabase.h"
+#include "TestFiles.h"
+#include "codegen/CodeBanks.h"
+#include "rom/FileDatabase.h"
 
 namespace zorv::player {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A two-bank image with the ZORV title and a directory of `names`, entries at 0x4000 in bank 1.
+constexpr std::size_t TITLE_ADDRESS = 0x134;
+
+// A two-bank image with the ZORV title and the directory the compiler's writer makes of `names`,
+// the k-th entry at 0x4000 + k in bank 1.
 Bytes imageWith(const std::vector<std::string>& names) {
-    Bytes image(0x8000, 0);
-    std::copy_n("ZORV", 4, image.begin() + 0x134);
-    std::size_t count = names.size();
-    image[0x3000] = static_cast<std::uint8_t>((count - 1) >> 8);
-    image[0x3001] = static_cast<std::uint8_t>(count - 1);
-    std::size_t name = 0x3002 + 5 * count;
-    for (std::size_t k = 0; k < count; ++k) {
-        std::size_t record = 0x3002 + 5 * k;
-        image[record] = 0x40;
-        image[record + 1] = static_cast<std::uint8_t>(k);
-        image[record + 2] = static_cast<std::uint8_t>(name >> 8);
-        image[record + 3] = static_cast<std::uint8_t>(name);
-        image[record + 4] = 1;
-        std::copy(names[k].begin(), names[k].end(), image.begin() + name);
-        name += names[k].size() + 1;
+    FileDatabase database;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        addEntry(database, names[k].c_str(), static_cast<std::uint16_t>(BANK_WINDOW + k), 1);
     }
+    Bytes directory = test::capture([&](std::FILE* out) { write(database, out); });
+    Bytes image(2 * BANK_SIZE, 0);
+    std::copy_n("ZORV", 4, image.begin() + TITLE_ADDRESS);
+    std::copy(directory.begin(), directory.end(), image.begin() + DATABASE_BASE);
     return image;
+}
+
+void pokeWord(Bytes& image, std::size_t at, std::uint16_t value) {
+    image[at] = static_cast<std::uint8_t>(value >> 8);
+    image[at + 1] = static_cast<std::uint8_t>(value);
 }
 
 TEST(ParseRomDatabase, ReadsNamesEntriesAndBanksInOrder) {
@@ -44,21 +47,22 @@ TEST(ParseRomDatabase, RefusesWhatIsNotAZorvImage) {
         Bytes image;
         std::string errorEnd;
     };
+    const std::size_t first = recordAddress(0);
     Bytes noTitle = imageWith({"a"});
-    noTitle[0x134] = 'X';
+    noTitle[TITLE_ADDRESS] = 'X';
     Bytes oneBank = imageWith({"a"});
-    oneBank.resize(0x4000);
+    oneBank.resize(BANK_SIZE);
     Bytes tooMany = imageWith({"a"});
-    tooMany[0x3000] = 0x04;  // 1025 records of 5 bytes cannot fit in 4 KiB
+    pokeWord(tooMany, DATABASE_BASE, 1024);  // 1025 records of 5 bytes cannot fit in 4 KiB
     Bytes entryInBank0 = imageWith({"a"});
-    entryInBank0[0x3002] = 0x20;
+    pokeWord(entryInBank0, first + RECORD_ENTRY_OFFSET, 0x2000);
     Bytes missingBank = imageWith({"a"});
-    missingBank[0x3006] = 2;
+    missingBank[first + RECORD_BANK_OFFSET] = 2;
     Bytes nameOutside = imageWith({"a"});
-    nameOutside[0x3004] = 0x40;
+    pokeWord(nameOutside, first + RECORD_NAME_OFFSET, BANK_WINDOW);
     Bytes empty;
     Bytes endlessName = imageWith({"a"});
-    std::fill(endlessName.begin() + 0x3007, endlessName.begin() + 0x3007 + 20, 'n');
+    std::fill_n(endlessName.begin() + recordAddress(1), MAX_NAME_LENGTH + 1, 'n');
     const Case cases[] = {
         {"empty", empty, "(no ZORV title, or shorter than two banks)"},
         {"no title", noTitle, "(no ZORV title, or shorter than two banks)"},
@@ -75,7 +79,6 @@ TEST(ParseRomDatabase, RefusesWhatIsNotAZorvImage) {
         EXPECT_TRUE(database.programs.empty()) << c.what;
     }
 }
-
 TEST(FindProgram, NameFirstThenNumber) {
     RomDatabase database;
     for (const char* name : {"hello.bf", "2", "echo.bf"}) database.programs.push_back({name, 0x4000, 1});

@@ -1,14 +1,20 @@
 // zorvBuild end to end: what it prints, its exit status and what it leaves on disk.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#ifdef ZORV_HAVE_MGBA
+#include <mgba-util/vfs.h>
+#include <mgba/gb/interface.h>
+#endif
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CartridgeHeader.h"
 #include "TestFiles.h"
 #include "ToolRun.h"
+#include "rom/DatabaseReader.h"
+#include "rom/ProgramWalk.h"
 
 namespace zorv {
 namespace {
@@ -31,6 +37,29 @@ const std::string FAKE_FIXER_SAYS = "fake fixer ran\n";
 
 // The whole output of a run that succeeds with the fake fixer.
 const std::string SUCCESS = BANNER + PARSING + FIXING + FAKE_FIXER_SAYS + COMPLETED;
+
+using Code = std::vector<std::string>;
+
+// The image's programs read back as the runtime finds them: each name, and its instructions as
+// disassemble shows them, up to its OP_END.
+struct ReadBack {
+    std::vector<std::string> names;
+    std::vector<Code> code;
+};
+
+ReadBack readBack(const Bytes& rom) {
+    ReadBack read;
+    DatabaseReading directory = readFileDatabase(rom);
+    EXPECT_EQ(describeFault(directory), "");
+    for (const FileDatabaseEntry& entry : directory.database.entries) {
+        read.names.push_back(entry.name);
+        Code& code = read.code.emplace_back();
+        std::string fault = walkProgram(rom, entry.bank, entry.entryAddress,
+                                        [&](std::uint8_t, const Instruction& in) { code.push_back(disassemble(in)); });
+        EXPECT_EQ(fault, "") << entry.name;
+    }
+    return read;
+}
 
 class ZorvBuild : public testing::Test {
 protected:
@@ -177,7 +206,7 @@ TEST_F(ZorvBuild, FixerFailureOrAbsenceKeepsTheWrittenImage) {
     EXPECT_EQ(t.status, 1);
     Bytes rom = readFile(dir.file("out.gb"));
     ASSERT_EQ(rom.size(), 32768u);
-    EXPECT_EQ(rom[0x4000], 0x08);
+    EXPECT_EQ(readBack(rom).code, (std::vector<Code>{{"OP_INC", "OP_END"}}));
 }
 
 TEST_F(ZorvBuild, ParsingFailuresStopAtTheFirstFaultyInput) {
@@ -236,7 +265,7 @@ TEST_F(ZorvBuild, OutputMayReplaceOneOfItsInputs) {
     EXPECT_EQ(t.out, SUCCESS);
     Bytes rom = readFile(dir.file("prog.bf"));
     ASSERT_EQ(rom.size(), 32768u);
-    EXPECT_EQ(rom[0x4000], 0x36);
+    EXPECT_EQ(readBack(rom).code, (std::vector<Code>{{"OP_INC_N 2", "OP_OUTPUT", "OP_END"}}));
 }
 
 TEST_F(ZorvBuild, OutputFailures) {
@@ -278,36 +307,36 @@ TEST_F(ZorvBuild, QuotedPatternExpandsToTheMatchesInOrder) {
     writeFile(dir.file("src/c.txt"), ".");
     Transcript t = build({"out.gb", "src/*.bf"});
     EXPECT_EQ(t.out, SUCCESS);
-    Bytes rom = readFile(dir.file("out.gb"));
-    // Entries "src/a.bf" then "src/b.bf": their code is + then -.
-    EXPECT_EQ(rom[0x3001], 0x01);
-    std::string names(rom.begin() + 0x300C, rom.begin() + 0x300C + 18);
-    EXPECT_EQ(names, std::string("src/a.bf\0src/b.bf\0", 18));
-    EXPECT_EQ(rom[0x4000], 0x08);
-    EXPECT_EQ(rom[0x4002], 0x0D);
+    ReadBack read = readBack(readFile(dir.file("out.gb")));
+    EXPECT_EQ(read.names, (std::vector<std::string>{"src/a.bf", "src/b.bf"}));
+    EXPECT_EQ(read.code, (std::vector<Code>{{"OP_INC", "OP_END"}, {"OP_DEC", "OP_END"}}));
 
     t = build({"out.gb", "src/*.none"});
     EXPECT_EQ(t.out, BANNER + PARSING + "\nI/O Error: Failed to open file src/*.none\n\n");
 }
 
-// With our own fixer the image becomes a cartridge whose header checksums hold.
-TEST_F(ZorvBuild, RealFixerMakesValidChecksums) {
+// With our own fixer the image becomes a cartridge: the emulator library takes it as a Game Boy ROM
+// (it checks the logo), and the checksums hold by the fixer library's own functions, which its
+// tests check independently (the emulator library checks neither checksum).
+TEST_F(ZorvBuild, RealFixerMakesACartridge) {
     writeFile(dir.file("a.bf"), std::string(20000, '+') + std::string(20000, '.'));
     Transcript t = runWith({"out.gb", "a.bf"}, BIN_DIR);
     ASSERT_EQ(t.out, BANNER + PARSING + FIXING + COMPLETED);
     Bytes rom = readFile(dir.file("out.gb"));
     ASSERT_EQ(rom.size(), 65536u);  // three banks padded to the next power of two
-    EXPECT_EQ(rom[0x147], 0x11);
-    EXPECT_EQ(rom[0x148], 0x01);
-    std::uint8_t header = 0;
-    for (int i = 0x134; i <= 0x14C; ++i) header = static_cast<std::uint8_t>(header - rom[i] - 1);
-    EXPECT_EQ(rom[0x14D], header);
-    std::uint16_t global = 0;
-    for (std::size_t i = 0; i < rom.size(); ++i) {
-        if (i != 0x14E && i != 0x14F) global = static_cast<std::uint16_t>(global + rom[i]);
-    }
-    EXPECT_EQ(rom[0x14E], global >> 8);
-    EXPECT_EQ(rom[0x14F], global & 0xFF);
+    EXPECT_EQ(rom[fixer::CARTRIDGE_TYPE_ADDRESS], 0x11);  // MBC3, for more than one code bank
+    EXPECT_EQ(rom[fixer::ROM_SIZE_ADDRESS], 0x01);        // 64 KiB
+
+#ifdef ZORV_HAVE_MGBA
+    // mGBA's loader checks the logo; a build without libmgba leaves this check out.
+    VFile* file = VFileFromMemory(rom.data(), rom.size());
+    EXPECT_TRUE(GBIsROM(file));
+    file->close(file);
+#endif
+    EXPECT_EQ(rom[fixer::HEADER_CHECKSUM_ADDRESS], fixer::headerChecksum(rom));
+    unsigned global = rom[fixer::GLOBAL_CHECKSUM_ADDRESS] << 8 | rom[fixer::GLOBAL_CHECKSUM_ADDRESS + 1];
+    EXPECT_EQ(global, fixer::globalChecksum(rom));
+    EXPECT_EQ(readBack(rom).code.size(), 1u) << "the fixer leaves the directory and the code alone";
 }
 
 }  // namespace

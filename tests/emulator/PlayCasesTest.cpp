@@ -3,9 +3,14 @@
 // output worked out by hand from the runtime's tape of TAPE_SIZE cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 
 #include "RomBuilds.h"
+#include "codegen/CodeBanks.h"
+#include "rom/DatabaseReader.h"
+#include "rom/ProgramWalk.h"
 #include "runtime_interface.h"
 
 namespace zorv::emulator {
@@ -180,35 +185,77 @@ TEST_P(PlayCaseTest, OutputMatches) {
 INSTANTIATE_TEST_SUITE_P(Programs, PlayCaseTest, ::testing::ValuesIn(playCases()),
                          [](const ::testing::TestParamInfo<PlayCase>& info) { return info.param.name; });
 
+// An instruction read back from a built image, with the bank it lies in.
+struct Placed {
+    std::uint8_t bank;
+    Instruction instruction;
+    std::string at() const {
+        return bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + instruction.offset));
+    }
+};
+
+// Each program of the image as the runtime would follow it from its entry to its OP_END.
+std::vector<std::vector<Placed>> programsOf(const std::string& rom) {
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(rom.data()), rom.size());
+    DatabaseReading directory = readFileDatabase(bytes);
+    EXPECT_EQ(describeFault(directory), "");
+    std::vector<std::vector<Placed>> programs;
+    for (const FileDatabaseEntry& entry : directory.database.entries) {
+        std::vector<Placed>& program = programs.emplace_back();
+        std::string fault =
+            walkProgram(bytes, entry.bank, entry.entryAddress, [&](std::uint8_t bank, const Instruction& in) {
+                program.push_back({bank, in});
+            });
+        EXPECT_EQ(fault, "");
+    }
+    return programs;
+}
+
+// The program's first bank switch, which must exist.
+std::size_t firstSwitch(const std::vector<Placed>& program) {
+    auto found = std::find_if(program.begin(), program.end(),
+                              [](const Placed& p) { return p.instruction.opcode == OP_BANK_SWITCH; });
+    EXPECT_NE(found, program.end()) << "the program has no bank switch";
+    return static_cast<std::size_t>(found - program.begin());
+}
+
 // The bank cases test what they claim only while the compiler lays their code out so.
 TEST(BankCases, CodeLiesWhereTheCasesNeedIt) {
-    constexpr std::size_t BANK1_END = 0x4000 + 16382;  // file offset of bank 1's last two bytes
     ScratchDir directory;
     auto build = [&](const std::vector<NamedSource>& sources) {
         EXPECT_EQ(buildRom(directory.path, "test.gb", sources).status, 0);
-        return readText(directory.path / "test.gb");
+        return programsOf(readText(directory.path / "test.gb"));
     };
-    auto byte = [](const std::string& rom, std::size_t at) { return static_cast<unsigned char>(rom.at(at)); };
 
-    std::string rom = build({{"filler.bf", bankFiller()}, {"second.bf", "+."}});
-    // The second directory record: entry 0x7FFE in bank 1, which holds OP_BANK_SWITCH to bank 2.
-    EXPECT_EQ(byte(rom, 0x3007) * 256 + byte(rom, 0x3008), 0x7FFE);
-    EXPECT_EQ(byte(rom, 0x300B), 1);
-    EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
-    EXPECT_EQ(byte(rom, BANK1_END + 1), 2);
+    // The second program's entry is the bank switch that closes bank 1.
+    std::vector<Placed> second = build({{"filler.bf", bankFiller()}, {"second.bf", "+."}}).at(1);
+    EXPECT_EQ(second.front().at(), "1:7FFE");
+    EXPECT_EQ(second.front().instruction.opcode, OP_BANK_SWITCH);
+    EXPECT_EQ(second.front().instruction.targetBank, 2);
+    EXPECT_EQ(second.at(1).at(), "2:4000");
 
     for (const std::string& source : {loopIntoBank2(), loopSkippedIntoBank2()}) {
-        rom = build({{"bank.bf", source}});
-        EXPECT_EQ(byte(rom, BANK1_END - 4), 0x12);  // OP_LOOP_BEGIN, the last instruction of bank 1
-        EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
+        std::vector<Placed> program = build({{"bank.bf", source}}).at(0);
+        std::size_t bankSwitch = firstSwitch(program);
+        ASSERT_GT(bankSwitch, 0u);
+        EXPECT_EQ(program[bankSwitch].at(), "1:7FFE");
+        const Placed& last = program[bankSwitch - 1];  // the last instruction of bank 1
+        EXPECT_EQ(last.instruction.opcode, OP_LOOP_BEGIN) << last.at();
+        EXPECT_EQ(last.instruction.targetBank, 2);
     }
 
-    rom = build({{"bank.bf", loopBodyAcrossBanks()}});
-    EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
-    EXPECT_EQ(byte(rom, 0x8000 + 0x4000), 0x00);  // bank 3 holds nothing: the loop ends in bank 2
-    rom = build({example("squares.bf")});
-    EXPECT_GE(rom.size(), 3u * 0x4000) << "squares.bf should fill more than one bank";
-    EXPECT_EQ(byte(rom, BANK1_END), 0x4C);
+    // The loop's body crosses into bank 2, where the loop and the program end.
+    std::vector<Placed> across = build({{"bank.bf", loopBodyAcrossBanks()}}).at(0);
+    EXPECT_EQ(across[firstSwitch(across)].at(), "1:7FFE");
+    auto loop = std::find_if(across.begin(), across.end(),
+                             [](const Placed& p) { return p.instruction.opcode == OP_LOOP_BEGIN; });
+    ASSERT_NE(loop, across.end());
+    EXPECT_EQ(loop->bank, 1);
+    EXPECT_EQ(loop->instruction.targetBank, 2);
+    EXPECT_EQ(across.back().bank, 2);
+
+    std::vector<Placed> squares = build({example("squares.bf")}).at(0);
+    EXPECT_EQ(squares[firstSwitch(squares)].at(), "1:7FFE") << "squares.bf should fill more than one bank";
 }
 
 }  // namespace

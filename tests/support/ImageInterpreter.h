@@ -1,6 +1,6 @@
-// Runs a program of a zorv image from the image bytes alone, with the meaning the runtime gives
-// the bytecode: a circular tape of the runtime's TAPE_SIZE cells, and end of input (cell
-// unchanged) at every read.
+// Runs a program of a zorv image from the image bytes alone, read with the shared directory reader
+// and instruction decoder, with the meaning the runtime gives the bytecode: a circular tape of the
+// runtime's TAPE_SIZE cells, and end of input (cell unchanged) at every read.
 // The tests use it as an oracle and the benchmarks to count executed instructions.
 #pragma once
 
@@ -16,7 +16,7 @@ constexpr int RUNTIME_TAPE_CELLS = runtime::TAPE_SIZE;
 
 struct ImageRun {
     bool ended = false;    // OP_END was reached
-    bool faulted = false;  // an opcode outside the instruction set was met
+    bool faulted = false;  // a bad directory, an opcode outside the instruction set or code past a bank's end
     std::string faultAt;   // where, for the message
     std::string output;
     long long executed = 0;  // instructions executed before OP_END, bank switches included

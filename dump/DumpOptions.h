@@ -1,0 +1,25 @@
+// zorvDump's command line:
+//   zorvDump ROM [--program NAME|NUMBER]
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zorv::dump {
+
+struct DumpOptions {
+    std::string romPath;
+    std::string program;  // a database name or a 1-based number; empty: every program
+};
+
+struct ParsedDumpOptions {
+    DumpOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+extern const char* const DUMP_USAGE;
+
+// `arguments` excludes the program name. The option may come before or after the ROM.
+ParsedDumpOptions parseDumpOptions(const std::vector<std::string>& arguments);
+
+}  // namespace zorv::dump

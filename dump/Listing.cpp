@@ -1,0 +1,68 @@
+#include "Listing.h"
+
+#include "Printable.h"
+#include "codegen/CodeBanks.h"
+#include "rom/ProgramWalk.h"
+
+namespace zorv::dump {
+namespace {
+
+constexpr int MAX_INSTRUCTION_LENGTH = 4;
+
+std::uint16_t windowAddress(const Instruction& instruction) {
+    return static_cast<std::uint16_t>(BANK_WINDOW + instruction.offset);
+}
+
+// The address of a loop's partner: the loop's target is the byte just past it.
+std::string partner(const Instruction& loop) {
+    Opcode partnerOpcode = loop.opcode == OP_LOOP_BEGIN ? OP_LOOP_END : OP_LOOP_BEGIN;
+    int length = findOpcode(partnerOpcode)->length;
+    if (loop.target < BANK_WINDOW + length) {
+        return "";
+    }
+    return " (partner " + bankAddress(loop.targetBank, static_cast<std::uint16_t>(loop.target - length)) + ")";
+}
+
+}  // namespace
+
+std::string programTable(const player::RomDatabase& database) {
+    std::string table = "programs\n";
+    int width = static_cast<int>(std::to_string(database.programs.size()).size());
+    for (std::size_t k = 0; k < database.programs.size(); ++k) {
+        const player::RomProgram& program = database.programs[k];
+        char number[32];
+        std::snprintf(number, sizeof number, "  %*zu  ", width, k + 1);
+        table += number + bankAddress(program.bank, program.entryAddress) + "  " + printable(program.name) + "\n";
+    }
+    return table;
+}
+
+std::string instructionLine(std::span<const std::uint8_t> image, std::uint8_t bank, const Instruction& instruction) {
+    std::string bytes;
+    std::span<const std::uint8_t> encoding = bankBytes(image, bank).subspan(instruction.offset, instruction.size);
+    for (std::uint8_t byte : encoding) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X ", unsigned{byte});
+        bytes += hex;
+    }
+    bytes.resize(3 * MAX_INSTRUCTION_LENGTH + 1, ' ');  // a space after the widest
+    std::string line = "  " + bankAddress(bank, windowAddress(instruction)) + "  " + bytes + disassemble(instruction);
+    if (instruction.opcode == OP_LOOP_BEGIN || instruction.opcode == OP_LOOP_END) {
+        line += partner(instruction);
+    }
+    return line + "\n";
+}
+
+std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
+                        std::FILE* out) {
+    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
+    std::string heading = "program " + std::to_string(number) + " '" + printable(program.name) + "' at " +
+                          bankAddress(program.bank, program.entryAddress) + "\n";
+    std::fputs(heading.c_str(), out);
+    return walkProgram(image, program.bank, program.entryAddress,
+                       [&](std::uint8_t bank, const Instruction& instruction) {
+                           std::fputs(instructionLine(image, bank, instruction).c_str(), out);
+                       });
+}
+
+}  // namespace zorv::dump

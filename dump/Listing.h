@@ -1,0 +1,29 @@
+// The directory and the programs' bytecode as zorvDump lists them: one program a line in the
+// table, one instruction a line in a listing, each at bank:address as the runtime sees it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "RomDatabase.h"
+#include "codegen/Bytecode.h"
+
+namespace zorv::dump {
+
+// "programs", then "  1  1:4000  hello.bf" for each program, each line ending in a newline.
+std::string programTable(const player::RomDatabase& database);
+
+// "  1:4002  12 40 0E 01  OP_LOOP_BEGIN -> 1:400E (partner 1:400A)": the address, the bytes as the
+// image holds them, the instruction; for a loop, the address it jumps to (just past its partner)
+// and the partner's own.
+std::string instructionLine(std::span<const std::uint8_t> image, std::uint8_t bank, const Instruction& instruction);
+
+// Writes the listing of program `number` (1-based): "program 2 'cross.bf' at 1:7FFE", then its
+// instructions up to its OP_END. Returns an empty string, or what stopped the listing early.
+std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
+                        std::FILE* out);
+
+}  // namespace zorv::dump
