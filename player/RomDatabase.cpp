@@ -55,13 +55,18 @@ RomDatabase readRomDatabase(const std::string& path) {
         database.error = "cannot read '" + path + "'";
         return database;
     }
+    return parseRomDatabase(bytes, path);
+}
+
+RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName) {
+    RomDatabase database;
     if (bytes.size() < 2 * BANK_SIZE || std::memcmp(&bytes[TITLE_ADDRESS], "ZORV", 4) != 0) {
-        database.error = "'" + path + "' is not a zorv image (no ZORV title, or shorter than two banks)";
+        database.error = "'" + displayName + "' is not a zorv image (no ZORV title, or shorter than two banks)";
         return database;
     }
     std::size_t count = word(bytes, DATABASE_BASE) + 1u;
     if (DATABASE_BASE + 2 + count * RECORD_SIZE > DATABASE_END) {
-        database.error = "'" + path + "' is not a zorv image (its directory claims " + std::to_string(count) +
+        database.error = "'" + displayName + "' is not a zorv image (its directory claims " + std::to_string(count) +
                          " programs)";
         return database;
     }
@@ -69,7 +74,7 @@ RomDatabase readRomDatabase(const std::string& path) {
         RomProgram program;
         std::string problem = checkProgram(bytes, DATABASE_BASE + 2 + k * RECORD_SIZE, program);
         if (!problem.empty()) {
-            database.error = "'" + path + "' is not a zorv image (program " + std::to_string(k + 1) + ": " +
+            database.error = "'" + displayName + "' is not a zorv image (program " + std::to_string(k + 1) + ": " +
                              problem + ")";
             database.programs.clear();
             return database;

@@ -22,6 +22,9 @@ struct RomDatabase {
 // directory at 0x3000 whose records and names lie where the runtime looks for them.
 RomDatabase readRomDatabase(const std::string& path);
 
+// The same check of an image already in memory; `displayName` names it in the error.
+RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName);
+
 // The 1-based number of the program `selector` names: an exact name first, else a number counting
 // from 1; an empty selector is the first program. 0 when there is no such program.
 int findProgram(const RomDatabase& database, const std::string& selector);

@@ -33,16 +33,22 @@ void fillTable(KeepTable& table, BytePredicate keep) {
     }
 }
 
-// Reads the stream to its end in blocks and hands each to `take`. Returns false on a read error.
-template <typename Take>
-bool readBlocks(std::FILE* file, Take take) {
+// What a load works with besides its block. On the heap, not the stack: a process short of address
+// space then gets the allocation failure's message rather than a crash when the stack cannot grow.
+struct LoadScratch {
+    KeepTable table;
     // Large enough that the stream reads straight into it, past its own buffer.
     std::uint8_t chunk[1 << 16];
+};
+
+// Reads the stream to its end in blocks and hands each to `take`. Returns false on a read error.
+template <typename Take>
+bool readBlocks(std::FILE* file, LoadScratch& scratch, Take take) {
     for (;;) {
-        std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        take(chunk, got);
+        std::size_t got = std::fread(scratch.chunk, 1, sizeof scratch.chunk, file);
+        take(scratch.chunk, got);
         // A short block means the end of the file or an error; the stream says which.
-        if (got < sizeof chunk) {
+        if (got < sizeof scratch.chunk) {
             return !std::ferror(file);
         }
     }
@@ -59,10 +65,11 @@ inline unsigned keptOfWord(const KeepTable& table, std::uint64_t word) {
 
 // The counting pass: the number of accepted bytes, eight bytes a word (one load where there would
 // be eight) and no branch per byte.
-bool countPass(std::FILE* file, const KeepTable& table, std::uint64_t& kept) {
+bool countPass(std::FILE* file, LoadScratch& scratch, std::uint64_t& kept) {
+    const KeepTable& table = scratch.table;
     // Locals, not the caller's variables: byte stores may alias anything, locals they cannot.
     std::uint64_t total = 0;
-    bool read = readBlocks(file, [&](const std::uint8_t* bytes, std::size_t count) {
+    bool read = readBlocks(file, scratch, [&](const std::uint8_t* bytes, std::size_t count) {
         std::uint64_t n = total;
         std::size_t i = 0;
         for (; i + 8 <= count; i += 8) {
@@ -82,10 +89,11 @@ bool countPass(std::FILE* file, const KeepTable& table, std::uint64_t& kept) {
 // The storing pass into a block of `capacity` + 1 bytes. Words without an accepted byte, most of
 // them in prose, are passed over whole. Once the block is full (the file has grown since it was
 // counted) the stores go to its last byte, which is set to NUL again afterwards.
-bool storePass(std::FILE* file, const KeepTable& table, std::uint8_t* block, std::uint64_t capacity,
+bool storePass(std::FILE* file, LoadScratch& scratch, std::uint8_t* block, std::uint64_t capacity,
                std::uint64_t& kept) {
+    const KeepTable& table = scratch.table;
     std::uint64_t total = 0;
-    bool read = readBlocks(file, [&](const std::uint8_t* bytes, std::size_t count) {
+    bool read = readBlocks(file, scratch, [&](const std::uint8_t* bytes, std::size_t count) {
         std::uint64_t n = total;
         auto store = [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i) {
@@ -114,10 +122,13 @@ bool storePass(std::FILE* file, const KeepTable& table, std::uint8_t* block, std
 }  // namespace
 
 int loadFilteredFrom(ByteBuffer& buffer, std::FILE* stream, BytePredicate keep) {
-    alignas(64) KeepTable table;
-    fillTable(table, keep);
+    std::unique_ptr<LoadScratch> scratch(new (std::nothrow) LoadScratch);
+    if (!scratch) {
+        failAllocation();
+    }
+    fillTable(scratch->table, keep);
     std::uint64_t counted = 0;
-    if (!countPass(stream, table, counted)) {
+    if (!countPass(stream, *scratch, counted)) {
         return LOAD_READ_FAILED;
     }
     // The block holds the bytes and a NUL, and its size must be countable in 32 bits.
@@ -137,7 +148,7 @@ int loadFilteredFrom(ByteBuffer& buffer, std::FILE* stream, BytePredicate keep) 
     std::clearerr(stream);
 
     std::uint64_t stored = 0;
-    if (!storePass(stream, table, block.get(), counted, stored) || stored != counted) {
+    if (!storePass(stream, *scratch, block.get(), counted, stored) || stored != counted) {
         return LOAD_READ_FAILED;
     }
 
