@@ -5,9 +5,9 @@
 // is laid out as it must be (ImageLayoutCheck), and every program run from its database entry
 // prints what the reference interpreter prints running the source.
 //
-// The input: its first byte places the programs. With bit 4 set, a filler program of full stops
-// comes first, sized so that the next program starts (byte & 15) bytes before the bank's fill
-// limit, where bank switches are placed. The rest are the sources, separated by "!".
+// The input: its first byte places the programs. With bit 4 set, a filler program comes first,
+// sized so that the next program starts (byte & 15) bytes before the bank's fill limit, where bank
+// switches are placed. The rest are the sources, separated by "!".
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,8 +30,8 @@ namespace {
 
 constexpr char SEPARATOR = '!';
 constexpr std::size_t MAX_PROGRAMS = 64;
-// Long enough for the filler; a source that runs longer is not compared.
-constexpr long long STEP_LIMIT = 40000;
+// A source that runs longer is not compared.
+constexpr long long STEP_LIMIT = 20000;
 
 std::vector<std::string> splitPrograms(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> programs(1);
@@ -118,8 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     std::vector<std::string> raws = splitPrograms(data + 1, size - 1);
     if (data[0] & 0x10) {
-        // n full stops and the OP_END: n + 1 bytes of bank 1.
-        raws.insert(raws.begin(), std::string(BANK_FILL_LIMIT - (data[0] & 0x0F) - 1, '.'));
+        // Empty loops of 8 bytes (few instructions, quickly run), full stops of 1 byte and the
+        // OP_END of 1 byte.
+        std::size_t bytes = BANK_FILL_LIMIT - (data[0] & 0x0F) - 1;
+        std::string filler;
+        for (std::size_t k = 0; k < bytes / 8; ++k) filler += "[]";
+        raws.insert(raws.begin(), filler + std::string(bytes % 8, '.'));
     }
 
     CodeImage image = makeCodeImage();

@@ -25,10 +25,9 @@ using fixer::Image;
 
 // Around the header's end, bank and ROM sizes, and the largest ROM.
 constexpr std::size_t SIZES[31] = {
-    0x14F,    0x150,    0x3001,   0x4000,   0x7FFF,   0x8000,   0x8001,   0xBFFF,
-    0xC000,   0xC001,   0xFFFF,   0x10000,  0x10001,  0x14000,  0x17FFF,  0x18000,
-    0x18001,  0x1C000,  0x20000,  0x20001,  0x24000,  0x28000,  0x40000,  0x40001,
-    0x7C000,  0x80000,  0x100000, 0x200000, 0x400000, 0x800000, 0x800001,
+    0x14F,   0x150,   0x151,   0x3001,  0x3FFF,  0x4000,  0x4001,  0x7FFF,  0x8000,  0x8001,  0xBFFF,
+    0xC000,  0xC001,  0xFFFF,  0x10000, 0x10001, 0x14000, 0x17FFF, 0x18000, 0x18001, 0x1BFFF, 0x1C000,
+    0x20000, 0x20001, 0x24000, 0x28000, 0x40000, 0x40001, 0x7C000, 0x800000, 0x800001,
 };
 
 Image imageOf(const std::uint8_t* data, std::size_t size, unsigned sizeClass) {
@@ -58,15 +57,27 @@ void checkDirectory(const Image& image) {
         require(name >= 0x3000 && name + text.size() < 0x4000, "the name lies within the directory");
         require(text.size() <= 19 && text.find('\0') == std::string::npos && image[name + text.size()] == 0,
                 "the name is the bytes up to its zero, at most 19");
-        require(std::equal(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(name)),
+        require(std::string(image.begin() + static_cast<std::ptrdiff_t>(name),
+                            image.begin() + static_cast<std::ptrdiff_t>(name + text.size())) == text,
                 "the name is the directory's bytes");
     }
 }
 
-bool isFixedField(std::size_t at, const fixer::FixerOptions& options) {
-    bool type = options.cartridgeType && at == 0x147;
-    bool header = options.fixHeader && ((at >= 0x104 && at < 0x134) || at == 0x148 || (at >= 0x14D && at <= 0x14F));
-    return type || header;
+// The original with the fields that the switches write taken from the fixed image: every other
+// byte must be as it was.
+Image withFixedFields(const Image& original, const Image& fixed, const fixer::FixerOptions& options) {
+    Image expected = original;
+    auto take = [&](std::size_t from, std::size_t to) {
+        std::copy(fixed.begin() + static_cast<std::ptrdiff_t>(from), fixed.begin() + static_cast<std::ptrdiff_t>(to),
+                  expected.begin() + static_cast<std::ptrdiff_t>(from));
+    };
+    if (options.cartridgeType) take(0x147, 0x148);
+    if (options.fixHeader) {
+        take(0x104, 0x134);
+        take(0x148, 0x149);
+        take(0x14D, 0x150);
+    }
+    return expected;
 }
 
 void checkFix(const Image& original, const fixer::FixerOptions& options) {
@@ -91,14 +102,16 @@ void checkFix(const Image& original, const fixer::FixerOptions& options) {
     } else {
         require(image.size() == original.size(), "without -p the size stays");
     }
-    for (std::size_t at = 0; at < original.size(); ++at) {
-        if (!isFixedField(at, options) && image[at] != original[at]) failProperty("byte " + std::to_string(at) + " changed");
-    }
+    Image expected = withFixedFields(original, image, options);
+    require(std::equal(expected.begin(), expected.end(), image.begin()), "only the fields of the switches change");
     if (options.cartridgeType) require(image[0x147] == *options.cartridgeType, "the cartridge type is written");
     if (options.fixHeader) {
-        struct VFile* file = VFileFromConstMemory(image.data(), image.size());
-        require(GBIsROM(file), "the emulator library takes the fixed image for a Game Boy ROM");
-        file->close(file);
+        // The emulator library takes no file under 512 bytes for a ROM, whatever its header.
+        if (image.size() >= 0x200) {
+            struct VFile* file = VFileFromConstMemory(image.data(), image.size());
+            require(GBIsROM(file), "the emulator library takes the fixed image for a Game Boy ROM");
+            file->close(file);
+        }
         unsigned header = std::accumulate(image.begin() + 0x134, image.begin() + 0x14E, 25u);
         require(header % 256 == 0, "the boot ROM's header sum comes out zero");
         unsigned global = std::accumulate(image.begin(), image.end(), 0u) - image[0x14E] - image[0x14F];

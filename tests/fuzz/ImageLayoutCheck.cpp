@@ -1,7 +1,6 @@
 #include "ImageLayoutCheck.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -35,17 +34,21 @@ void requireZeros(const std::vector<std::uint8_t>& rom, unsigned bank, unsigned 
 
 bool isLoop(std::uint8_t opcode) { return opcode == OP_LOOP_BEGIN || opcode == OP_LOOP_END; }
 
-void checkLoopTargets(const std::vector<Decoded>& code) {
-    std::map<Place, const Decoded*> endingAt;  // each instruction by the place just past it
-    for (const Decoded& d : code) {
-        const OpcodeInfo* info = findOpcode(d.opcode);
-        endingAt[{d.place.first, d.place.second + info->length}] = &d;
+void checkLoopTargets(const std::vector<Decoded>& code, unsigned banks) {
+    // Each instruction's index by the place just past it, bank by bank.
+    std::vector<int> endingAt((banks + 1) * std::size_t{BANK_SIZE + 1}, -1);
+    auto slot = [](Place place) { return place.first * std::size_t{BANK_SIZE + 1} + (place.second - BANK_WINDOW); };
+    for (std::size_t k = 0; k < code.size(); ++k) {
+        const Decoded& d = code[k];
+        endingAt[slot({d.place.first, d.place.second + findOpcode(d.opcode)->length})] = static_cast<int>(k);
     }
     for (const Decoded& d : code) {
         if (!isLoop(d.opcode)) continue;
-        auto found = endingAt.find(d.target);
-        if (found == endingAt.end()) failProperty("the loop at " + where(d.place) + " jumps between instructions");
-        const Decoded& partner = *found->second;
+        bool inImage = d.target.first >= 1 && d.target.first <= banks && d.target.second > BANK_WINDOW &&
+                       d.target.second <= BANK_WINDOW + BANK_SIZE;
+        int partnerIndex = inImage ? endingAt[slot(d.target)] : -1;
+        if (partnerIndex < 0) failProperty("the loop at " + where(d.place) + " jumps between instructions");
+        const Decoded& partner = code[static_cast<std::size_t>(partnerIndex)];
         std::uint8_t partnerKind = d.opcode == OP_LOOP_BEGIN ? OP_LOOP_END : OP_LOOP_BEGIN;
         if (partner.opcode != partnerKind) {
             failProperty("the loop at " + where(d.place) + " jumps past a " + std::to_string(partner.opcode));
@@ -92,7 +95,7 @@ void checkImageLayout(const std::vector<std::uint8_t>& rom, std::size_t programs
     require(bank == lastBankNumber, "the last program ends in the image's last bank");
     require(offset + 2 <= BANK_SIZE, "the last bank ends with at least two zero bytes");
     requireZeros(rom, bank, offset);
-    checkLoopTargets(code);
+    checkLoopTargets(code, lastBankNumber);
 }
 
 }  // namespace zorv::fuzz
