@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BufferFixture.h"
+#include "ChangingStream.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 #include "source/ByteBuffer.h"
@@ -148,50 +148,11 @@ TEST(ByteBuffer, StreamThatCannotRewindIsAReadFailure) {
     EXPECT_EQ(getData(buffer), nullptr);
 }
 
-// A stream whose bytes change when it is rewound, and whose reads can fail: what a file that is
-// written to during the load, or a failing disk, looks like to the load.
-struct ChangingStream {
-    std::string passes[2];
-    int failingPass = -1;   // the pass whose reads fail once `failAt` bytes have been read
-    std::size_t failAt = 0;
-    int pass = 0;
-    std::size_t at = 0;
-};
-
-ssize_t readChanging(void* cookie, char* out, std::size_t size) {
-    ChangingStream& stream = *static_cast<ChangingStream*>(cookie);
-    const std::string& text = stream.passes[std::min(stream.pass, 1)];
-    std::size_t end = stream.pass == stream.failingPass ? std::min(stream.failAt, text.size()) : text.size();
-    if (stream.pass == stream.failingPass && stream.at >= end) {
-        errno = EIO;
-        return -1;
-    }
-    std::size_t n = std::min(size, end - stream.at);
-    std::memcpy(out, text.data() + stream.at, n);
-    stream.at += n;
-    return static_cast<ssize_t>(n);
-}
-
-int seekChanging(void* cookie, off64_t* offset, int whence) {
-    ChangingStream& stream = *static_cast<ChangingStream*>(cookie);
-    if (whence != SEEK_SET || *offset != 0) return -1;
-    ++stream.pass;
-    stream.at = 0;
-    return 0;
-}
-
-int loadChanging(ByteBuffer& buffer, ChangingStream& changing) {
-    std::FILE* stream = fopencookie(&changing, "rb", {readChanging, nullptr, seekChanging, nullptr});
-    int result = loadFilteredFrom(buffer, stream, isCommandChar);
-    std::fclose(stream);
-    return result;
-}
-
 TEST(ByteBuffer, StreamsThatChangeOrFailAreReadFailuresThatKeepTheOldBlock) {
     const std::string big(200000, '+');
     struct Case {
         const char* what;
-        ChangingStream stream;
+        test::ChangingStream stream;
     };
     const Case cases[] = {
         {"grows", {.passes = {"+-", "+-+"}}},
@@ -200,9 +161,14 @@ TEST(ByteBuffer, StreamsThatChangeOrFailAreReadFailuresThatKeepTheOldBlock) {
         {"fails while counting", {.passes = {big, big}, .failingPass = 0, .failAt = 70000}},
         {"fails while storing", {.passes = {big, big}, .failingPass = 1, .failAt = 70000}},
     };
+    // The stream itself rewinds: the same bytes twice load.
+    test::ChangingStream steady{.passes = {"a+b-", "a+b-"}};
+    ByteBuffer loaded;
+    ASSERT_EQ(loadChanging(loaded, steady), LOAD_OK);
+    EXPECT_EQ(contents(loaded), "+-");
     for (const Case& c : cases) {
         ByteBuffer buffer = test::bufferOf("[]");
-        ChangingStream stream = c.stream;
+        test::ChangingStream stream = c.stream;
         EXPECT_EQ(loadChanging(buffer, stream), LOAD_READ_FAILED) << c.what;
         EXPECT_EQ(contents(buffer), "[]") << c.what;
     }
