@@ -28,8 +28,16 @@ void fillTable(KeepTable& table, BytePredicate keep) {
     for (int value = 0; value < 256; ++value) {
         table.keep[value] = keep(value) != 0 ? 1 : 0;
     }
-    for (int pair = 0; pair < 65536; ++pair) {
-        table.keepPair[pair] = static_cast<std::uint8_t>(table.keep[pair & 0xFF] + table.keep[pair >> 8]);
+    // Row `high` holds the 16-bit values whose high byte is `high`: the low byte's answer, plus one
+    // when `high` itself is accepted.
+    for (int high = 0; high < 256; ++high) {
+        std::uint8_t* row = table.keepPair + high * 256;
+        std::memcpy(row, table.keep, 256);
+        if (table.keep[high]) {
+            for (int low = 0; low < 256; ++low) {
+                ++row[low];
+            }
+        }
     }
 }
 
