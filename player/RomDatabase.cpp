@@ -27,7 +27,8 @@ std::string checkProgram(const std::vector<std::uint8_t>& bytes, std::size_t rec
     program.entryAddress = entry;
     bool inWindow = entry >= BANK_WINDOW && entry < BANK_WINDOW + BANK_SIZE;
     // The entry's own byte must be in the file: a cut image may hold only the start of its last bank.
-    if (!inWindow || program.bank == 0 || program.bank * std::size_t{BANK_SIZE} + (entry - BANK_WINDOW) >= bytes.size()) {
+    std::size_t entryOffset = program.bank * std::size_t{BANK_SIZE} + (entry - BANK_WINDOW);
+    if (!inWindow || program.bank == 0 || entryOffset >= bytes.size()) {
         return "its entry lies outside the image's code banks";
     }
     if (nameAddress < DATABASE_BASE || nameAddress >= DATABASE_END) {
