@@ -24,6 +24,9 @@ struct RomDatabase {
 // `displayName` names the image in the error.
 RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName);
 
+// The same check of an image already in memory; `displayName` names it in the error.
+RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName);
+
 // The 1-based number of the program `selector` names: an exact name first, else a number counting
 // from 1 in decimal digits (leading zeros allowed); an empty selector is the first program. 0 when
 // there is no such program, a number of any size included.

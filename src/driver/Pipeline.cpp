@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "codegen/LoopJumps.h"
-#include "codegen/Translate.h"
+#include "driver/CompileSource.h"
 #include "driver/HeaderFixer.h"
 #include "driver/Messages.h"
 #include "rom/RomImage.h"
@@ -34,12 +34,7 @@ void compileInput(const std::string& input, CodeImage& image, FileDatabase& data
         fail(MSG_INPUT_READ, input);
     }
     checkBrackets(source, input.c_str());
-    rewriteClearLoops(source);
-
-    // When the first instruction does not fit, this is where the bank switch leading to it goes.
-    const CodeBank& last = lastBank(image);
-    addEntry(database, input.c_str(), static_cast<std::uint16_t>(BANK_WINDOW + last.used), last.number);
-    if (!translate(image, source)) {
+    if (!compileCheckedSource(source, input.c_str(), image, database)) {
         fail(MSG_TOO_MANY_BANKS);
     }
 }

@@ -5,12 +5,7 @@
 
 namespace zorv {
 
-WriteResult writeRomImage(const char* path, const ByteBuffer& head, FileDatabase& database,
-                          const CodeImage& image) {
-    std::FILE* out = std::fopen(path, "wb");
-    if (out == nullptr) {
-        return WriteResult::CannotCreate;
-    }
+bool writeRomImageTo(std::FILE* out, const ByteBuffer& head, FileDatabase& database, const CodeImage& image) {
     std::fwrite(getData(head), 1, HEAD_COPY_SIZE, out);
     write(database, out);
     if (database.totalSize < DATABASE_SIZE) {
@@ -18,9 +13,18 @@ WriteResult writeRomImage(const char* path, const ByteBuffer& head, FileDatabase
         std::fwrite(fill.data(), 1, fill.size(), out);
     }
     writeBanks(image, out);
+    // The stream remembers any failed write.
+    return std::ferror(out) == 0;
+}
 
-    // The stream remembers any failed write; the close reports the last buffered one.
-    bool failed = std::ferror(out) != 0;
+WriteResult writeRomImage(const char* path, const ByteBuffer& head, FileDatabase& database,
+                          const CodeImage& image) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) {
+        return WriteResult::CannotCreate;
+    }
+    bool failed = !writeRomImageTo(out, head, database, image);
+    // The close reports the last buffered write.
     failed = std::fclose(out) != 0 || failed;
     return failed ? WriteResult::CannotWrite : WriteResult::Written;
 }

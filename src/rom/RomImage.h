@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "codegen/CodeBanks.h"
 #include "rom/FileDatabase.h"
@@ -28,5 +29,10 @@ enum class WriteResult {
 // bank. The head must hold at least HEAD_COPY_SIZE bytes and the database at most DATABASE_SIZE.
 WriteResult writeRomImage(const char* path, const ByteBuffer& head, FileDatabase& database,
                           const CodeImage& image);
+
+// The same image written to a stream open for writing, which the caller opened and closes (the fuzz
+// tests write to memory through open_memstream). Returns false when the stream reports a failed
+// write; a write still buffered in the stream shows only when the caller flushes or closes it.
+bool writeRomImageTo(std::FILE* out, const ByteBuffer& head, FileDatabase& database, const CodeImage& image);
 
 }  // namespace zorv

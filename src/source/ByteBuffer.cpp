@@ -1,7 +1,7 @@
 #include "source/ByteBuffer.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "driver/Messages.h"
@@ -16,35 +16,127 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// One pass over the stream. Counts the accepted bytes and, while there is room in `block`, stores
-// them. Returns false on a read error.
-bool readPass(std::FILE* file, BytePredicate keep, std::uint8_t* block, std::uint64_t capacity,
-              std::uint64_t& kept) {
-    kept = 0;
-    for (;;) {
-        int byte = getc_unlocked(file);
-        if (byte == EOF) {
-            return !std::ferror(file);
-        }
-        if (keep(byte)) {
-            if (kept < capacity) {
-                block[kept] = static_cast<std::uint8_t>(byte);
+// The predicate's answers, asked once per load for every byte value: the passes look bytes up here
+// instead of calling through a pointer for each byte, which made the load most of a build's time
+// (tests/bench/compiler-bench). The pair table answers for two bytes at once, halving the lookups.
+struct KeepTable {
+    std::uint8_t keep[256];        // 1 when the byte is accepted
+    std::uint8_t keepPair[65536];  // how many of the two bytes of a 16-bit value are accepted
+};
+
+void fillTable(KeepTable& table, BytePredicate keep) {
+    for (int value = 0; value < 256; ++value) {
+        table.keep[value] = keep(value) != 0 ? 1 : 0;
+    }
+    // Row `high` holds the 16-bit values whose high byte is `high`: the low byte's answer, plus one
+    // when `high` itself is accepted.
+    for (int high = 0; high < 256; ++high) {
+        std::uint8_t* row = table.keepPair + high * 256;
+        std::memcpy(row, table.keep, 256);
+        if (table.keep[high]) {
+            for (int low = 0; low < 256; ++low) {
+                ++row[low];
             }
-            ++kept;
         }
     }
 }
 
+// What a load works with besides its block. On the heap, not the stack: a process short of address
+// space then gets the allocation failure's message rather than a crash when the stack cannot grow.
+struct LoadScratch {
+    KeepTable table;
+    // Large enough that the stream reads straight into it, past its own buffer.
+    std::uint8_t chunk[1 << 16];
+};
+
+// Reads the stream to its end in blocks and hands each to `take`. Returns false on a read error.
+template <typename Take>
+bool readBlocks(std::FILE* file, LoadScratch& scratch, Take take) {
+    for (;;) {
+        std::size_t got = std::fread(scratch.chunk, 1, sizeof scratch.chunk, file);
+        take(scratch.chunk, got);
+        // A short block means the end of the file or an error; the stream says which.
+        if (got < sizeof scratch.chunk) {
+            return !std::ferror(file);
+        }
+    }
+}
+
+// How many of the eight bytes of a word are accepted.
+inline unsigned keptOfWord(const KeepTable& table, std::uint64_t word) {
+    unsigned sum = 0;
+    for (int shift = 0; shift < 64; shift += 16) {
+        sum += table.keepPair[(word >> shift) & 0xFFFF];
+    }
+    return sum;
+}
+
+// The counting pass: the number of accepted bytes, eight bytes a word (one load where there would
+// be eight) and no branch per byte.
+bool countPass(std::FILE* file, LoadScratch& scratch, std::uint64_t& kept) {
+    const KeepTable& table = scratch.table;
+    // Locals, not the caller's variables: byte stores may alias anything, locals they cannot.
+    std::uint64_t total = 0;
+    bool read = readBlocks(file, scratch, [&](const std::uint8_t* bytes, std::size_t count) {
+        std::uint64_t n = total;
+        std::size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            n += keptOfWord(table, word);
+        }
+        for (; i < count; ++i) {
+            n += table.keep[bytes[i]];
+        }
+        total = n;
+    });
+    kept = total;
+    return read;
+}
+
+// The storing pass into a block of `capacity` + 1 bytes. Words without an accepted byte, most of
+// them in prose, are passed over whole. Once the block is full (the file has grown since it was
+// counted) the stores go to its last byte, which is set to NUL again afterwards.
+bool storePass(std::FILE* file, LoadScratch& scratch, std::uint8_t* block, std::uint64_t capacity,
+               std::uint64_t& kept) {
+    const KeepTable& table = scratch.table;
+    std::uint64_t total = 0;
+    bool read = readBlocks(file, scratch, [&](const std::uint8_t* bytes, std::size_t count) {
+        std::uint64_t n = total;
+        auto store = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                if (table.keep[bytes[i]]) {
+                    block[n < capacity ? n : capacity] = bytes[i];
+                    ++n;
+                }
+            }
+        };
+        std::size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (keptOfWord(table, word) != 0) {
+                store(i, i + 8);
+            }
+        }
+        store(i, count);
+        total = n;
+    });
+    block[capacity] = 0;
+    kept = total;
+    return read;
+}
+
 }  // namespace
 
-int loadFiltered(ByteBuffer& buffer, const char* path, BytePredicate keep) {
-    FileHandle file(std::fopen(path, "rb"));
-    if (!file) {
-        return LOAD_CANNOT_OPEN;
+int loadFilteredFrom(ByteBuffer& buffer, std::FILE* stream, BytePredicate keep) {
+    std::unique_ptr<LoadScratch> scratch(new (std::nothrow) LoadScratch);
+    if (!scratch) {
+        failAllocation();
     }
-
+    fillTable(scratch->table, keep);
     std::uint64_t counted = 0;
-    if (!readPass(file.get(), keep, nullptr, 0, counted)) {
+    if (!countPass(stream, *scratch, counted)) {
         return LOAD_READ_FAILED;
     }
     // The block holds the bytes and a NUL, and its size must be countable in 32 bits.
@@ -56,16 +148,15 @@ int loadFiltered(ByteBuffer& buffer, const char* path, BytePredicate keep) {
     if (!block) {
         failAllocation();
     }
-    block[counted] = 0;
 
     // rewind() cannot report that a pipe or FIFO does not seek; fseek() can.
-    if (std::fseek(file.get(), 0, SEEK_SET) != 0) {
+    if (std::fseek(stream, 0, SEEK_SET) != 0) {
         return LOAD_READ_FAILED;
     }
-    std::clearerr(file.get());
+    std::clearerr(stream);
 
     std::uint64_t stored = 0;
-    if (!readPass(file.get(), keep, block.get(), counted, stored) || stored != counted) {
+    if (!storePass(stream, *scratch, block.get(), counted, stored) || stored != counted) {
         return LOAD_READ_FAILED;
     }
 
@@ -73,6 +164,14 @@ int loadFiltered(ByteBuffer& buffer, const char* path, BytePredicate keep) {
     buffer.data = std::move(block);
     buffer.length = static_cast<std::uint32_t>(counted);
     return LOAD_OK;
+}
+
+int loadFiltered(ByteBuffer& buffer, const char* path, BytePredicate keep) {
+    FileHandle file(std::fopen(path, "rb"));
+    if (!file) {
+        return LOAD_CANNOT_OPEN;
+    }
+    return loadFilteredFrom(buffer, file.get(), keep);
 }
 
 int loadFile(ByteBuffer& buffer, const char* path) { return loadFiltered(buffer, path, keepEveryByte); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 namespace zorv {
@@ -30,6 +31,10 @@ int loadFile(ByteBuffer& buffer, const char* path);
 // the buffered stream, to count and then to store, so that exactly one block of `length` + 1 bytes
 // is allocated. On any result but LOAD_OK the buffer is left as it was.
 int loadFiltered(ByteBuffer& buffer, const char* path, BytePredicate keep);
+
+// The same load from a stream that is open for reading and still at its start, which the caller
+// opened and closes (the fuzz tests feed memory through fmemopen). Never LOAD_CANNOT_OPEN.
+int loadFilteredFrom(ByteBuffer& buffer, std::FILE* stream, BytePredicate keep);
 
 inline std::uint8_t* getData(ByteBuffer& buffer) { return buffer.data.get(); }
 inline const std::uint8_t* getData(const ByteBuffer& buffer) { return buffer.data.get(); }

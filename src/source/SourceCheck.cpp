@@ -22,7 +22,7 @@ int isCommandChar(int c) {
     }
 }
 
-void checkBrackets(const ByteBuffer& source, const char* inputName) {
+BracketFault findBracketFault(const ByteBuffer& source) {
     const std::uint8_t* bytes = getData(source);
     std::uint32_t open = 0;
     for (std::uint32_t i = 0; i < getLength(source); ++i) {
@@ -30,16 +30,30 @@ void checkBrackets(const ByteBuffer& source, const char* inputName) {
             ++open;
         } else if (bytes[i] == ']') {
             if (open == 0) {
-                printMessage(MSG_MISMATCHED_BRACKETS, inputName);
-                std::exit(1);
+                return BracketFault{.kind = BracketFaultKind::CloseWithoutOpen};
             }
             --open;
         }
     }
     if (open > 0) {
-        printMessage(MSG_BRACKETS_LEFT_OPEN, inputName, static_cast<unsigned long>(open));
-        std::exit(1);
+        return BracketFault{.kind = BracketFaultKind::LeftOpen, .leftOpen = open};
     }
+    return BracketFault{};
+}
+
+void checkBrackets(const ByteBuffer& source, const char* inputName) {
+    BracketFault fault = findBracketFault(source);
+    switch (fault.kind) {
+        case BracketFaultKind::None:
+            return;
+        case BracketFaultKind::CloseWithoutOpen:
+            printMessage(MSG_MISMATCHED_BRACKETS, inputName);
+            break;
+        case BracketFaultKind::LeftOpen:
+            printMessage(MSG_BRACKETS_LEFT_OPEN, inputName, static_cast<unsigned long>(fault.leftOpen));
+            break;
+    }
+    std::exit(1);
 }
 
 void rewriteClearLoops(ByteBuffer& source) {

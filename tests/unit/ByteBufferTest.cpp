@@ -1,11 +1,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "BufferFixture.h"
+#include "ChangingStream.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 #include "source/ByteBuffer.h"
@@ -17,8 +21,39 @@ namespace {
 using test::ScratchDir;
 using test::writeFile;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ADDRESS_SANITIZER = true;
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
 std::string contents(const ByteBuffer& buffer) {
     return std::string(reinterpret_cast<const char*>(getData(buffer)), getLength(buffer));
+}
+
+// 300,001 bytes of every value, commands among them at no regular place: the load reads in blocks
+// and words, and this crosses their boundaries with the kept bytes anywhere.
+std::string spreadBytes() {
+    std::string bytes(300001, '\0');
+    std::uint32_t state = 12345;
+    for (char& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+std::string commandsIn(const std::string& bytes) {
+    std::string kept;
+    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept),
+                 [](char c) { return std::string_view("><+-.,[]").find(c) != std::string_view::npos; });
+    return kept;
 }
 
 TEST(ByteBuffer, NewBufferHoldsNoBlock) {
@@ -56,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"NulAndFfKept", std::string("\x00\xFF\x00z", 4), false, std::string("\x00\xFF\x00z", 4)},
                     LoadCase{"CrLfCounted", "+\r\n-\r\n", false, "+\r\n-\r\n"},
                     LoadCase{"CrLfDropped", "+\r\n-\r\n", true, "+-"},
-                    LoadCase{"OnlyCommandsKept", "a+b[c-]d.e,f<g>h z?\xAB", true, "+[-].,<>"}),
+                    LoadCase{"OnlyCommandsKept", "a+b[c-]d.e,f<g>h z?\xAB", true, "+[-].,<>"},
+                    LoadCase{"ManyBlocksWhole", spreadBytes(), false, spreadBytes()},
+                    LoadCase{"ManyBlocksFiltered", spreadBytes(), true, commandsIn(spreadBytes())}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ByteBuffer, MissingFileFailsAndKeepsTheOldBlock) {
@@ -111,8 +148,37 @@ TEST(ByteBuffer, StreamThatCannotRewindIsAReadFailure) {
     EXPECT_EQ(getData(buffer), nullptr);
 }
 
+TEST(ByteBuffer, StreamsThatChangeOrFailAreReadFailuresThatKeepTheOldBlock) {
+    const std::string big(200000, '+');
+    struct Case {
+        const char* what;
+        test::ChangingStream stream;
+    };
+    const Case cases[] = {
+        {"grows", {.passes = {"+-", "+-+"}}},
+        {"grows past the block", {.passes = {"+-", big}}},
+        {"shrinks", {.passes = {"+-+", "+-"}}},
+        {"fails while counting", {.passes = {big, big}, .failingPass = 0, .failAt = 70000}},
+        {"fails while storing", {.passes = {big, big}, .failingPass = 1, .failAt = 70000}},
+    };
+    // The stream itself rewinds: the same bytes twice load.
+    test::ChangingStream steady{.passes = {"a+b-", "a+b-"}};
+    ByteBuffer loaded;
+    ASSERT_EQ(loadChanging(loaded, steady), LOAD_OK);
+    EXPECT_EQ(contents(loaded), "+-");
+    for (const Case& c : cases) {
+        ByteBuffer buffer = test::bufferOf("[]");
+        test::ChangingStream stream = c.stream;
+        EXPECT_EQ(loadChanging(buffer, stream), LOAD_READ_FAILED) << c.what;
+        EXPECT_EQ(contents(buffer), "[]") << c.what;
+    }
+}
+
 // Address space capped below the file's size: the block cannot be had.
 TEST(ByteBuffer, AllocationFailureEndsTheProcessWithItsMessage) {
+    if (ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live in a capped address space";
+    }
     ScratchDir dir;
     const std::uintmax_t size = 128u << 20;
     { std::ofstream(dir.file("big"), std::ios::binary); }

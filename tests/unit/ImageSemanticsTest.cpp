@@ -9,9 +9,10 @@
 
 #include "BufferFixture.h"
 #include "ImageInterpreter.h"
+#include "SourceInterpreter.h"
 #include "TestFiles.h"
 #include "codegen/LoopJumps.h"
-#include "codegen/Translate.h"
+#include "driver/CompileSource.h"
 #include "rom/RomImage.h"
 #include "source/SourceCheck.h"
 
@@ -20,46 +21,7 @@ namespace {
 
 using test::Bytes;
 
-constexpr int TAPE = test::RUNTIME_TAPE_CELLS;
 constexpr long STEP_LIMIT = 200000;
-
-struct Outcome {
-    bool ended = false;
-    std::string output;
-};
-
-// Runs Brainfuck source directly. Input is an endless supply of end-of-input (cell unchanged).
-Outcome runSource(const std::string& source) {
-    std::vector<std::size_t> partner(source.size());
-    std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        if (source[i] == '[') open.push_back(i);
-        if (source[i] == ']') {
-            partner[i] = open.back();
-            partner[open.back()] = i;
-            open.pop_back();
-        }
-    }
-    std::vector<std::uint8_t> tape(TAPE, 0);
-    int cell = 0;
-    Outcome outcome;
-    long steps = 0;
-    for (std::size_t pc = 0; pc < source.size(); ++pc) {
-        if (++steps > STEP_LIMIT) return outcome;
-        switch (source[pc]) {
-            case '>': cell = (cell + 1) % TAPE; break;
-            case '<': cell = (cell + TAPE - 1) % TAPE; break;
-            case '+': ++tape[cell]; break;
-            case '-': --tape[cell]; break;
-            case '.': outcome.output += static_cast<char>(tape[cell]); break;
-            case '[': if (tape[cell] == 0) pc = partner[pc]; break;
-            case ']': if (tape[cell] != 0) pc = partner[pc]; break;
-            default: break;
-        }
-    }
-    outcome.ended = true;
-    return outcome;
-}
 
 // A random balanced program; long runs and long straight stretches push code across banks.
 std::string randomProgram(std::mt19937& random) {
@@ -100,21 +62,16 @@ TEST(ImageSemantics, RandomProgramsRunAsTheirSources) {
         FileDatabase database;
         for (const std::string& program : programs) {
             ByteBuffer source = test::bufferOf(program);
-            checkBrackets(source, "random");
-            rewriteClearLoops(source);
-            addEntry(database, "p", static_cast<std::uint16_t>(BANK_WINDOW + lastBank(image).used),
-                     lastBank(image).number);
-            ASSERT_TRUE(translate(image, source));
+            ASSERT_EQ(findBracketFault(source).kind, BracketFaultKind::None);
+            ASSERT_TRUE(compileCheckedSource(source, "p", image, database));
         }
         resolveJumps(image);
         mostBanks = std::max(mostBanks, image.banks.size());
-        test::ScratchDir dir;
         ByteBuffer head = test::bufferOf(std::string(HEAD_COPY_SIZE, '\0'));
-        ASSERT_EQ(writeRomImage(dir.file("r.gb").c_str(), head, database, image), WriteResult::Written);
-        Bytes rom = test::readFile(dir.file("r.gb"));
+        Bytes rom = test::capture([&](std::FILE* out) { ASSERT_TRUE(writeRomImageTo(out, head, database, image)); });
 
         for (int p = 0; p < count; ++p) {
-            Outcome expected = runSource(programs[static_cast<std::size_t>(p)]);
+            test::SourceRun expected = test::runSource(programs[static_cast<std::size_t>(p)], STEP_LIMIT);
             if (!expected.ended) continue;  // runs too long to compare
             // Generous: a run instruction stands for up to 255 source steps, but never takes more steps.
             test::ImageRun actual = test::interpretImage(rom, p, 2 * STEP_LIMIT);

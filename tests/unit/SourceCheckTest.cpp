@@ -55,6 +55,25 @@ INSTANTIATE_TEST_SUITE_P(
                     UnbalancedCase{"OneOpen", "[[]", "\nParse error (file dir/prog.bf): You need 1 more ] to break even.\n\n"}),
     [](const auto& info) { return info.param.name; });
 
+TEST(FindBracketFault, NamesTheFirstFaultAndTheBracketsLeftOpen) {
+    struct Case {
+        const char* source;
+        BracketFaultKind kind;
+        std::uint32_t leftOpen;
+    };
+    const Case cases[] = {
+        {"", BracketFaultKind::None, 0},           {"[[]][]", BracketFaultKind::None, 0},
+        {"][", BracketFaultKind::CloseWithoutOpen, 0}, {"[[[]]]]", BracketFaultKind::CloseWithoutOpen, 0},
+        {"]]][[[[[", BracketFaultKind::CloseWithoutOpen, 0}, {"[[[", BracketFaultKind::LeftOpen, 3},
+        {"[[]", BracketFaultKind::LeftOpen, 1},    {"[]+[-[.", BracketFaultKind::LeftOpen, 2},
+    };
+    for (const Case& c : cases) {
+        BracketFault fault = findBracketFault(bufferOf(c.source));
+        EXPECT_EQ(fault.kind, c.kind) << c.source;
+        EXPECT_EQ(fault.leftOpen, c.leftOpen) << c.source;
+    }
+}
+
 TEST(RewriteClearLoops, RewritesEveryClearLoopInPlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"[-]", "z?\?"},         {"[[-]]", "[z?\?]"},   {"[-][-]", "z?\?z?\?"}, {"[[-][-]]", "[z?\?z?\?]"},
