@@ -88,7 +88,10 @@ TEST(ReadFileDatabase, ChecksAtTheirEdges) {
     add("bank 0", DatabaseFault::EntryOutsideCode, [&](Bytes& image) { image[second + RECORD_BANK_OFFSET] = 0; });
     add("bank past the image", DatabaseFault::EntryOutsideCode,
         [&](Bytes& image) { image[second + RECORD_BANK_OFFSET] = 3; });
-    add("last bank cut short", DatabaseFault::None, [](Bytes& image) { image.resize(2 * BANK_SIZE + 1); });
+    // The second entry is byte 0x10 of bank 2: a cut image must still hold that byte.
+    add("last bank cut after the entry", DatabaseFault::None, [](Bytes& image) { image.resize(2 * BANK_SIZE + 0x11); });
+    add("last bank cut at the entry", DatabaseFault::EntryOutsideCode,
+        [](Bytes& image) { image.resize(2 * BANK_SIZE + 0x10); });
     add("name below the directory", DatabaseFault::NameOutsideDirectory,
         [&](Bytes& image) { pokeWord(image, second + RECORD_NAME_OFFSET, DATABASE_BASE - 1); });
     add("name on the area's last byte", DatabaseFault::None,
