@@ -18,7 +18,8 @@ const std::string USAGE = "usage: zorvDump ROM [--program NAME|NUMBER]\n";
 // The image offset of the first instruction `opcode` of program `number` (1-based), found by
 // following the program as the runtime would.
 std::size_t offsetOfFirst(const Bytes& rom, int number, std::uint8_t opcode) {
-    const FileDatabaseEntry& entry = readFileDatabase(rom).database.entries.at(static_cast<std::size_t>(number - 1));
+    DatabaseReading reading = readFileDatabase(rom);
+    const FileDatabaseEntry& entry = reading.database.entries.at(static_cast<std::size_t>(number - 1));
     std::size_t found = 0;
     walkProgram(rom, entry.bank, entry.entryAddress, [&](std::uint8_t bank, const Instruction& instruction) {
         if (found == 0 && instruction.opcode == opcode) {
