@@ -84,12 +84,17 @@ void checkFix(const Image& original, const fixer::FixerOptions& options) {
     Image image = original;
     fixer::FixResult result = fixer::fixImage(image, options);
     bool tooBig = (options.pad || options.fixHeader) && original.size() > 8 * 1024 * 1024;
+    bool romSize = false;
+    for (std::size_t rom = 0x8000; rom <= 0x800000; rom *= 2) romSize = romSize || original.size() == rom;
+    // A size code for a file that is not that size would be a header that lies.
+    bool sizeWithoutPad = options.fixHeader && !options.pad && !romSize;
     if (!result.error.empty()) {
-        require(original.size() < 0x150 || tooBig, "a refusal has its reason");
+        require(original.size() < 0x150 || tooBig || sizeWithoutPad, "a refusal has its reason");
         require(image == original, "a refused image is left unchanged");
         return;
     }
-    require(original.size() >= 0x150 && !tooBig, "an image without header or too big is refused");
+    require(original.size() >= 0x150 && !tooBig && !sizeWithoutPad,
+            "an image without header, too big, or of no ROM size under -v alone is refused");
     if (options.pad) {
         bool valid = false;
         for (std::size_t rom = 0x8000; rom <= 0x800000; rom *= 2) valid = valid || image.size() == rom;
