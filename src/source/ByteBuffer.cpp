@@ -6,6 +6,11 @@
 
 #include "driver/Messages.h"
 
+// MinGW's C runtime names the lock-free getc _getc_nolock.
+#ifdef _WIN32
+#define getc_unlocked _getc_nolock
+#endif
+
 namespace zorv {
 namespace {
 
