@@ -27,13 +27,13 @@ protected:
     // `inChild` runs in the fixer's process before it starts: limits, another user.
     FixerTranscript runFixer(const std::vector<std::string>& arguments,
                              const std::function<void()>& inChild = nullptr) {
-        return test::runTool(directory, RGBFIX_PATH, arguments, "", test::toolSearchPath(), inChild);
+        return test::runTool(directory, test::binPath("RGBFIX.EXE"), arguments, "", test::toolSearchPath(), inChild);
     }
 
     // The files the directory holds: no temporary may stay behind.
     std::vector<std::string> files() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

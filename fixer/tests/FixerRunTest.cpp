@@ -6,6 +6,7 @@
 namespace zorv::fixer {
 namespace {
 
+using test::printed;
 using test::writeFile;
 
 TEST_F(FixerRun, QuietRunsFixTheFileAndPrintNothing) {
@@ -31,11 +32,28 @@ TEST_F(FixerRun, QuietRunsFixTheFileAndPrintNothing) {
     }
 }
 
+// Bytes that a file opened in text mode would change: CR LF would be read as LF, 0x1A would end
+// the read, and every LF written would gain a CR. The fixed image has them all where they were.
+TEST_F(FixerRun, TheImageIsReadAndWrittenAsBytes) {
+    std::string contents;
+    while (contents.size() < 20000) contents += "\r\n\x1a\n";
+    writeFile(directory / "a.gb", contents);
+    FixerTranscript result = runFixer({"-q", "-p", "-v", "-b11", "a.gb"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::string fixed = slurp("a.gb");
+    ASSERT_EQ(fixed.size(), 32768u);
+    expectFixedImage(fixed, 32768, 0x11);
+    // Outside the header (0x104..0x14F) every byte is the one written, then the zero padding.
+    EXPECT_TRUE(fixed.compare(0, 0x104, contents, 0, 0x104) == 0);
+    EXPECT_TRUE(fixed.compare(0x150, contents.size() - 0x150, contents, 0x150) == 0);
+    EXPECT_EQ(fixed.substr(contents.size()), std::string(32768 - contents.size(), '\0'));
+}
+
 TEST_F(FixerRun, WithoutQuietOneLineSaysWhatWasDone) {
     writeFile(directory / "a.gb", std::string(32768, '\0'));
     FixerTranscript result = runFixer({"-b00", "a.gb"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "a.gb: cartridge type 0x00\n");
+    EXPECT_EQ(result.out, printed("a.gb: cartridge type 0x00\n"));
     EXPECT_EQ(result.err, "");
 }
 
@@ -62,7 +80,7 @@ TEST_F(FixerRun, FailuresSayWhyOnStandardErrorAndLeaveTheFileAlone) {
         FixerTranscript result = runFixer(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.err, printed(c.err));
         EXPECT_EQ(slurp("a.gb"), c.contents);
         EXPECT_EQ(files(), (std::vector<std::string>{"a.gb"}));
     }

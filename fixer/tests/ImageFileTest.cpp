@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
 
 #include "ImageFile.h"
 #include "TestFiles.h"
@@ -14,7 +14,7 @@ TEST(OpenImage, ReadsAtMostOneByteMoreThanTheLargestRom) {
     test::ScratchDir scratch;
     const std::string path = scratch.file("huge.gb");
     test::writeFile(path, "");
-    ASSERT_EQ(truncate(path.c_str(), 8 * MAX_ROM_SIZE), 0);
+    std::filesystem::resize_file(path, 8 * MAX_ROM_SIZE);
     ImageFile file;
     Image image;
     ASSERT_EQ(openImage(path, file, image), "");

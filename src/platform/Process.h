@@ -8,11 +8,13 @@ namespace zorv {
 
 struct ProcessResult {
     bool started = false;  // false: the program could not be found or started
-    int exitStatus = -1;   // its exit status when it ended normally; -1 when a signal ended it
+    int exitStatus = -1;   // its exit status; on POSIX -1 when a signal ended it
 };
 
-// Runs `program`, looked up on PATH when it names no directory, with `arguments` after its own
-// name, without a command interpreter, in the current directory and on the same standard streams.
+// Runs `program` with `arguments` after its own name, without a command interpreter, in the
+// current directory and on the same standard streams, and waits for it to end. A `program` named
+// without a directory is looked up as the platform does: on POSIX on PATH; on Windows in this
+// program's folder, the current folder, the system folders, then PATH.
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace zorv

@@ -1,4 +1,5 @@
-// zorvBuild end to end: what it prints, its exit status and what it leaves on disk.
+// zorvBuild end to end: what it prints, its exit status and what it leaves on disk. On Windows
+// every "\n" it prints comes out as "\r\n" (test::printed).
 #include <gtest/gtest.h>
 #ifdef ZORV_HAVE_MGBA
 #include <mgba-util/vfs.h>
@@ -19,13 +20,16 @@
 namespace zorv {
 namespace {
 
+namespace fs = std::filesystem;
 using Transcript = test::ToolRun;
 using test::Bytes;
+using test::printed;
 using test::readFile;
 using test::writeFile;
 
-const std::string BIN_DIR = ZORV_BIN_DIR;
-const std::string ZORV_BUILD = test::binPath("zorvBuild");
+const std::string BIN_DIR = test::binDirectory().string();
+const std::string ZORVBUILD_FILE = test::executableFile("zorvBuild");
+const std::string FAKE_FIXER = test::binPath(test::executableFile("zorv_fake_fixer"));
 
 const std::string USAGE =
     "\nI/O Error: Invalid arguments\n\t\t\t\tCorrect usage is: zorvBuild outputFile inputFile1 inputFile2 ...\n\n";
@@ -65,11 +69,16 @@ class ZorvBuild : public testing::Test {
 protected:
     test::ScratchDir dir;
 
+    // zorvBuild runs from a folder of its own, since Windows looks for RGBFIX.EXE beside it first
+    // (a name with a space, as "Program Files" has); the fake fixer lies in fakebin, which is on
+    // PATH; nobin is an empty folder.
+    const fs::path zorvBuild = dir.path / "zorv bin" / ZORVBUILD_FILE;
+
     void SetUp() override {
         writeHead(12288);
-        std::filesystem::create_directory(dir.path / "fakebin");
-        std::filesystem::create_directory(dir.path / "nobin");
-        fakeFixerExits(0);
+        for (const char* folder : {"zorv bin", "fakebin", "nobin"}) fs::create_directory(dir.path / folder);
+        fs::copy_file(test::binPath(ZORVBUILD_FILE), zorvBuild);
+        fs::copy_file(FAKE_FIXER, dir.path / "fakebin" / "RGBFIX.EXE");
     }
 
     void writeHead(std::size_t size) {
@@ -78,18 +87,14 @@ protected:
         writeFile(dir.file("head.gb.bin"), head);
     }
 
-    // A stand-in for RGBFIX.EXE that records its arguments, one per line, and exits with `status`.
-    void fakeFixerExits(int status) {
-        std::string script = dir.file("fakebin/RGBFIX.EXE");
-        writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > fixer-args\necho 'fake fixer ran'\nexit " +
-                              std::to_string(status) + "\n");
-        chmod(script.c_str(), 0755);
-    }
+    // The fake fixer (tests/support/FakeFixer.cpp) records its arguments, one per line, and exits
+    // with `status`.
+    void fakeFixerExits(int status) { writeFile(dir.file("fixer-status"), std::to_string(status)); }
 
     Transcript build(const std::vector<std::string>& arguments) { return runWith(arguments, dir.file("fakebin")); }
 
-    Transcript runWith(const std::vector<std::string>& arguments, const std::string& binDir) {
-        Transcript t = test::runTool(dir.path, ZORV_BUILD, arguments, "", binDir + ":/usr/bin:/bin");
+    Transcript runWith(const std::vector<std::string>& arguments, const std::string& searchPath) {
+        Transcript t = test::runTool(dir.path, zorvBuild.string(), arguments, "", searchPath);
         EXPECT_EQ(t.err, "") << "zorvBuild writes nothing on its error stream";
         return t;
     }
@@ -99,14 +104,14 @@ protected:
         return std::string(bytes.begin(), bytes.end());
     }
 
-    bool exists(const std::string& name) { return std::filesystem::exists(dir.path / name); }
+    bool exists(const std::string& name) { return fs::exists(dir.path / name); }
 };
 
 TEST_F(ZorvBuild, FewerThanTwoArgumentsPrintUsageOnly) {
-    std::filesystem::remove(dir.path / "head.gb.bin");  // would give another message if it were read
+    fs::remove(dir.path / "head.gb.bin");  // would give another message if it were read
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"out.gb"}}) {
         Transcript t = build(arguments);
-        EXPECT_EQ(t.out, USAGE);
+        EXPECT_EQ(t.out, printed(USAGE));
         EXPECT_EQ(t.status, 1);
     }
     EXPECT_FALSE(exists("out.gb"));
@@ -128,11 +133,11 @@ TEST_F(ZorvBuild, HeadImageChecks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headSize);
-        std::filesystem::remove(dir.path / "out.gb");
-        std::filesystem::remove(dir.path / "head.gb.bin");
+        fs::remove(dir.path / "out.gb");
+        fs::remove(dir.path / "head.gb.bin");
         if (c.headSize >= 0) writeHead(static_cast<std::size_t>(c.headSize));
         Transcript t = build({"out.gb", "a.bf"});
-        EXPECT_EQ(t.out, c.expected);
+        EXPECT_EQ(t.out, printed(c.expected));
         EXPECT_EQ(t.status, c.status);
         EXPECT_EQ(exists("out.gb"), c.status == 0);
     }
@@ -142,7 +147,7 @@ TEST_F(ZorvBuild, SuccessfulRunWritesTheImageAndCallsTheFixer) {
     writeFile(dir.file("a"), "comment +\n");
     writeFile(dir.file("-dash.bf"), "");
     Transcript t = build({"out.gb", "a", "-dash.bf", "a"});
-    EXPECT_EQ(t.out, SUCCESS);
+    EXPECT_EQ(t.out, printed(SUCCESS));
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(fixerArguments(), "-q\n-p\n-v\n-b00\nout.gb\n");
 
@@ -184,7 +189,7 @@ TEST_F(ZorvBuild, FixerSwitchesAndPathForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " into " + c.arguments[0]);
         Transcript t = build(c.arguments);
-        EXPECT_EQ(t.out, SUCCESS);
+        EXPECT_EQ(t.out, printed(SUCCESS));
         EXPECT_EQ(fixerArguments(), c.fixerArguments);
         EXPECT_EQ(readFile(dir.file(c.arguments[0])).size(), c.imageSize);
     }
@@ -196,13 +201,13 @@ TEST_F(ZorvBuild, FixerFailureOrAbsenceKeepsTheWrittenImage) {
 
     fakeFixerExits(3);
     Transcript t = build({"out.gb", "a.bf"});
-    EXPECT_EQ(t.out, BANNER + PARSING + FIXING + FAKE_FIXER_SAYS + failed);
+    EXPECT_EQ(t.out, printed(BANNER + PARSING + FIXING + FAKE_FIXER_SAYS + failed));
     EXPECT_EQ(t.status, 1);
     EXPECT_EQ(readFile(dir.file("out.gb")).size(), 32768u);
 
-    std::filesystem::remove(dir.path / "out.gb");
+    fs::remove(dir.path / "out.gb");
     t = runWith({"out.gb", "a.bf"}, dir.file("nobin"));
-    EXPECT_EQ(t.out, BANNER + PARSING + FIXING + failed);
+    EXPECT_EQ(t.out, printed(BANNER + PARSING + FIXING + failed));
     EXPECT_EQ(t.status, 1);
     Bytes rom = readFile(dir.file("out.gb"));
     ASSERT_EQ(rom.size(), 32768u);
@@ -213,7 +218,7 @@ TEST_F(ZorvBuild, ParsingFailuresStopAtTheFirstFaultyInput) {
     writeFile(dir.file("good.bf"), "+[-]");
     writeFile(dir.file("open.bf"), "[[ [");
     writeFile(dir.file("mismatch.bf"), "+]");
-    std::filesystem::create_directory(dir.path / "folder");
+    fs::create_directory(dir.path / "folder");
     writeFile(dir.file("out.gb"), "old contents");
     struct Case {
         std::vector<std::string> arguments;
@@ -223,12 +228,17 @@ TEST_F(ZorvBuild, ParsingFailuresStopAtTheFirstFaultyInput) {
         {{"out.gb", "good.bf", "missing.bf", "mismatch.bf"}, "\nI/O Error: Failed to open file missing.bf\n\n"},
         {{"out.gb", "mismatch.bf", "missing.bf"}, "\nParse error (file mismatch.bf): Mis-matched brackets.\n\n"},
         {{"out.gb", "open.bf", "mismatch.bf"}, "\nParse error (file open.bf): You need 3 more ] to break even.\n\n"},
+#ifdef _WIN32
+        // Windows does not open a folder as a file; Linux opens it, and its read fails.
+        {{"out.gb", "folder", "missing.bf"}, "\nI/O Error: Failed to open file folder\n\n"},
+#else
         {{"out.gb", "folder", "missing.bf"}, "\nI/O Error: Failed to read file folder\n\n"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1]);
         Transcript t = build(c.arguments);
-        EXPECT_EQ(t.out, BANNER + PARSING + c.message);
+        EXPECT_EQ(t.out, printed(BANNER + PARSING + c.message));
         EXPECT_EQ(t.status, 1);
         Bytes old = readFile(dir.file("out.gb"));
         EXPECT_EQ(std::string(old.begin(), old.end()), "old contents");
@@ -245,24 +255,24 @@ TEST_F(ZorvBuild, DatabaseLimitIsCheckedAfterTheLastInput) {
     for (int i = 0; i < 584; ++i) arguments.push_back("a");  // 4090 bytes: accepted
 
     Transcript t = build(arguments);
-    EXPECT_EQ(t.out, SUCCESS);
+    EXPECT_EQ(t.out, printed(SUCCESS));
 
     arguments.push_back("a");  // 4097 bytes
-    std::filesystem::remove(dir.path / "out.gb");
+    fs::remove(dir.path / "out.gb");
     t = build(arguments);
-    EXPECT_EQ(t.out, BANNER + PARSING + limit);
+    EXPECT_EQ(t.out, printed(BANNER + PARSING + limit));
     EXPECT_EQ(t.status, 1);
     EXPECT_FALSE(exists("out.gb"));
 
     arguments.push_back("b");  // a later faulty input is still reported first
     t = build(arguments);
-    EXPECT_EQ(t.out, BANNER + PARSING + "\nParse error (file b): Mis-matched brackets.\n\n");
+    EXPECT_EQ(t.out, printed(BANNER + PARSING + "\nParse error (file b): Mis-matched brackets.\n\n"));
 }
 
 TEST_F(ZorvBuild, OutputMayReplaceOneOfItsInputs) {
     writeFile(dir.file("prog.bf"), "++.");
     Transcript t = build({"prog.bf", "prog.bf"});
-    EXPECT_EQ(t.out, SUCCESS);
+    EXPECT_EQ(t.out, printed(SUCCESS));
     Bytes rom = readFile(dir.file("prog.bf"));
     ASSERT_EQ(rom.size(), 32768u);
     EXPECT_EQ(readBack(rom).code, (std::vector<Code>{{"OP_INC_N 2", "OP_OUTPUT", "OP_END"}}));
@@ -270,20 +280,23 @@ TEST_F(ZorvBuild, OutputMayReplaceOneOfItsInputs) {
 
 TEST_F(ZorvBuild, OutputFailures) {
     writeFile(dir.file("a.bf"), "+");
-    std::filesystem::create_directory(dir.path / "taken");
+    fs::create_directory(dir.path / "taken");
     struct Case {
         std::string output;
         std::string message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"taken", "\nFailed to open file taken for writing.\n\n"},
         {"no/such/dir.gb", "\nFailed to open file no/such/dir.gb for writing.\n\n"},
-        {"/dev/full", "\nFailed to write file /dev/full.\n\n"},
     };
+#ifndef _WIN32
+    // Every write to it fails; Windows has no such device.
+    cases.push_back({"/dev/full", "\nFailed to write file /dev/full.\n\n"});
+#endif
     for (const Case& c : cases) {
-        std::filesystem::remove(dir.path / "fixer-args");
+        fs::remove(dir.path / "fixer-args");
         Transcript t = build({c.output, "a.bf"});
-        EXPECT_EQ(t.out, BANNER + PARSING + "OK\nPre-calculating jumps..\t\tOK\nBuilding ROM..\t\t\t" + c.message);
+        EXPECT_EQ(t.out, printed(BANNER + PARSING + "OK\nPre-calculating jumps..\t\tOK\nBuilding ROM..\t\t\t" + c.message));
         EXPECT_EQ(t.status, 1);
         EXPECT_FALSE(exists("fixer-args")) << "the fixer must not run";
     }
@@ -295,24 +308,62 @@ TEST_F(ZorvBuild, CodeNeedingA256thBankIsRefused) {
     while (huge.size() < 255u * 16384u + 64u) huge += "+>";
     writeFile(dir.file("huge.bf"), huge);
     Transcript t = build({"out.gb", "huge.bf"});
-    EXPECT_EQ(t.out, BANNER + PARSING + "\nError: compiled code needs more than 255 ROM banks.\n\n");
+    EXPECT_EQ(t.out, printed(BANNER + PARSING + "\nError: compiled code needs more than 255 ROM banks.\n\n"));
     EXPECT_EQ(t.status, 1);
     EXPECT_FALSE(exists("out.gb"));
 }
 
-TEST_F(ZorvBuild, QuotedPatternExpandsToTheMatchesInOrder) {
-    std::filesystem::create_directory(dir.path / "src");
+// On Windows the C runtime expands the pattern (it is not in quotes), on POSIX zorvBuild does
+// (quoted, it reached zorvBuild as typed): the same names in the same order, as Windows lists a
+// folder, letters compared as capitals: "_" (0x5F) after "b" (0x42 as a capital).
+TEST_F(ZorvBuild, PatternExpandsToTheMatchesInTheOrderWindowsListsThem) {
+    fs::create_directory(dir.path / "src");
     writeFile(dir.file("src/b.bf"), "-");
-    writeFile(dir.file("src/a.bf"), "+");
-    writeFile(dir.file("src/c.txt"), ".");
+    writeFile(dir.file("src/_x.bf"), ".");
+    writeFile(dir.file("src/A.bf"), "+");
+    writeFile(dir.file("src/c.txt"), ",");
     Transcript t = build({"out.gb", "src/*.bf"});
-    EXPECT_EQ(t.out, SUCCESS);
+    EXPECT_EQ(t.out, printed(SUCCESS));
     ReadBack read = readBack(readFile(dir.file("out.gb")));
-    EXPECT_EQ(read.names, (std::vector<std::string>{"src/a.bf", "src/b.bf"}));
-    EXPECT_EQ(read.code, (std::vector<Code>{{"OP_INC", "OP_END"}, {"OP_DEC", "OP_END"}}));
+    EXPECT_EQ(read.names, (std::vector<std::string>{"src/A.bf", "src/b.bf", "src/_x.bf"}));
+    EXPECT_EQ(read.code, (std::vector<Code>{{"OP_INC", "OP_END"}, {"OP_DEC", "OP_END"}, {"OP_OUTPUT", "OP_END"}}));
 
     t = build({"out.gb", "src/*.none"});
-    EXPECT_EQ(t.out, BANNER + PARSING + "\nI/O Error: Failed to open file src/*.none\n\n");
+    EXPECT_EQ(t.out, printed(BANNER + PARSING + "\nI/O Error: Failed to open file src/*.none\n\n"));
+}
+
+// RGBFIX.EXE is looked for as the platform looks for a program named without a directory: POSIX
+// on PATH alone; Windows beside zorvBuild first, then in the current folder, then on PATH.
+TEST_F(ZorvBuild, TheFixerIsLookedUpAsThePlatformDoes) {
+    writeFile(dir.file("a.bf"), "+");
+    enum class Runs { Fake, Real, None };
+    struct Case {
+        std::string fakeIn, realIn, path;  // folders under the scratch folder ("." itself)
+        Runs onWindows, onPosix;
+    };
+    const Case cases[] = {
+        {"fakebin", ".", "fakebin", Runs::Real, Runs::Fake},
+        {".", "zorv bin", "nobin", Runs::Real, Runs::None},
+        {"zorv bin", ".", "nobin", Runs::Fake, Runs::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("fake in " + c.fakeIn + ", real in " + c.realIn + ", PATH " + c.path);
+        for (const char* folder : {".", "zorv bin"}) fs::remove(dir.path / folder / "RGBFIX.EXE");
+        if (c.fakeIn != "fakebin") fs::copy_file(FAKE_FIXER, dir.path / c.fakeIn / "RGBFIX.EXE");
+        fs::copy_file(test::binPath("RGBFIX.EXE"), dir.path / c.realIn / "RGBFIX.EXE");
+#ifdef _WIN32
+        const Runs expected = c.onWindows;
+#else
+        const Runs expected = c.onPosix;
+#endif
+        Transcript t = runWith({"out.gb", "a.bf"}, dir.file(c.path));
+        const std::string fixed = BANNER + PARSING + FIXING;
+        switch (expected) {
+            case Runs::Fake: EXPECT_EQ(t.out, printed(fixed + FAKE_FIXER_SAYS + COMPLETED)); break;
+            case Runs::Real: EXPECT_EQ(t.out, printed(fixed + COMPLETED)); break;
+            case Runs::None: EXPECT_EQ(t.out, printed(fixed + "\nError: Failed to fix with RGFIX.\n\n")); break;
+        }
+    }
 }
 
 // With our own fixer the image becomes a cartridge: the emulator library takes it as a Game Boy ROM
@@ -321,7 +372,7 @@ TEST_F(ZorvBuild, QuotedPatternExpandsToTheMatchesInOrder) {
 TEST_F(ZorvBuild, RealFixerMakesACartridge) {
     writeFile(dir.file("a.bf"), std::string(20000, '+') + std::string(20000, '.'));
     Transcript t = runWith({"out.gb", "a.bf"}, BIN_DIR);
-    ASSERT_EQ(t.out, BANNER + PARSING + FIXING + COMPLETED);
+    ASSERT_EQ(t.out, printed(BANNER + PARSING + FIXING + COMPLETED));
     Bytes rom = readFile(dir.file("out.gb"));
     ASSERT_EQ(rom.size(), 65536u);  // three banks padded to the next power of two
     EXPECT_EQ(rom[fixer::CARTRIDGE_TYPE_ADDRESS], 0x11);  // MBC3, for more than one code bank

@@ -1,13 +1,12 @@
 // File helpers shared by the tests: a scratch directory and whole-file reads and writes.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,13 @@ using Bytes = std::vector<std::uint8_t>;
 struct ScratchDir {
     std::filesystem::path path;
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorv-unit-XXXXXX").string();
-        path = mkdtemp(pattern.data());
+        // create_directory makes it only when no directory of that name exists yet, so a name
+        // another run has taken is never shared.
+        std::random_device seed;
+        std::mt19937_64 names(seed());
+        do {
+            path = std::filesystem::temp_directory_path() / ("zorv-unit-" + std::to_string(names() % 1000000000));
+        } while (!std::filesystem::create_directory(path));
     }
     ~ScratchDir() { std::filesystem::remove_all(path); }
     ScratchDir(const ScratchDir&) = delete;

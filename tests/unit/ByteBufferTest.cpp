@@ -1,16 +1,20 @@
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <thread>
+
+#include "ChangingStream.h"
+#include "ChildProcess.h"
+#endif
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "BufferFixture.h"
-#include "ChangingStream.h"
-#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "source/ByteBuffer.h"
 #include "source/SourceCheck.h"
@@ -119,17 +123,23 @@ TEST(ByteBuffer, SecondLoadReplacesTheBlock) {
     EXPECT_EQ(getData(buffer)[2], 0);
 }
 
-// A directory opens on Linux but every read of it fails.
-TEST(ByteBuffer, DirectoryIsAReadFailureThatKeepsTheOldBlock) {
+// A directory opens on Linux but every read of it fails; Windows does not open it at all.
+TEST(ByteBuffer, DirectoryIsAFailureThatKeepsTheOldBlock) {
     ScratchDir dir;
     writeFile(dir.file("old"), "[]");
     ByteBuffer buffer;
     ASSERT_EQ(loadFile(buffer, dir.file("old").c_str()), LOAD_OK);
-
-    EXPECT_EQ(loadFiltered(buffer, dir.path.c_str(), isCommandChar), LOAD_READ_FAILED);
+#ifdef _WIN32
+    const int expected = LOAD_CANNOT_OPEN;
+#else
+    const int expected = LOAD_READ_FAILED;
+#endif
+    EXPECT_EQ(loadFiltered(buffer, dir.path.string().c_str(), isCommandChar), expected);
     EXPECT_EQ(contents(buffer), "[]");
 }
 
+#ifndef _WIN32
+// POSIX only: a FIFO, and an address-space limit watched from a forked child.
 // A FIFO cannot be rewound for the second pass.
 TEST(ByteBuffer, StreamThatCannotRewindIsAReadFailure) {
     ScratchDir dir;
@@ -192,6 +202,7 @@ TEST(ByteBuffer, AllocationFailureEndsTheProcessWithItsMessage) {
     EXPECT_EQ(result.out, "Failed to allocate memory.");
     EXPECT_EQ(result.status, 1);
 }
+#endif
 
 }  // namespace
 }  // namespace zorv

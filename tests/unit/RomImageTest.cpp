@@ -108,8 +108,10 @@ TEST(WriteRomImage, FailuresToCreateAndToWrite) {
     OneProgram parts("");
     EXPECT_EQ(parts.writeTo(dir.path.string()), WriteResult::CannotCreate);
     EXPECT_EQ(parts.writeTo(dir.file("no/such/dir.gb")), WriteResult::CannotCreate);
-    // Every write to /dev/full fails with ENOSPC.
+#ifndef _WIN32
+    // Every write to /dev/full fails with ENOSPC; Windows has no such device.
     EXPECT_EQ(parts.writeTo("/dev/full"), WriteResult::CannotWrite);
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "BufferFixture.h"
-#include "ChildProcess.h"
 #include "source/SourceCheck.h"
+#ifndef _WIN32
+#include "ChildProcess.h"
+#endif
 
 namespace zorv {
 namespace {
@@ -27,6 +29,9 @@ TEST(CheckBrackets, BalancedSourcesReturn) {
     }
 }
 
+#ifndef _WIN32
+// checkBrackets ends the process: watched from a forked child, which Windows lacks. zorvBuild's
+// CLI tests check the same messages there, as zorvBuild.exe prints them.
 struct UnbalancedCase {
     const char* name;
     const char* source;
@@ -54,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnbalancedCase{"ThreeOpen", "[[[", "\nParse error (file dir/prog.bf): You need 3 more ] to break even.\n\n"},
                     UnbalancedCase{"OneOpen", "[[]", "\nParse error (file dir/prog.bf): You need 1 more ] to break even.\n\n"}),
     [](const auto& info) { return info.param.name; });
+#endif
 
 TEST(FindBracketFault, NamesTheFirstFaultAndTheBracketsLeftOpen) {
     struct Case {
