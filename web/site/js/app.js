@@ -1,0 +1,134 @@
+// The playground page: the editor, Build (the compiler's transcript, the ROM to download), Play
+// (the ROM on the emulated Game Boy, its joypad on keys and buttons, its serial output as text),
+// and a link that carries the programs.
+import {OUTPUT_NAME, compile} from './compiler.js';
+import {addProgram, createEditor, setPrograms} from './editor.js';
+import {KEY_BUTTONS, createJoypad, pressButton, releaseButton} from './joypad.js';
+import {createPlayer, play} from './player.js';
+import {compilerInputs} from './programs.js';
+import {programsFromFragment, programsToFragment} from './share.js';
+import getWasmBoyWasmCore from '../vendor/wasmboy/getWasmBoyWasmCore.esm.js';
+
+const $ = (id) => document.getElementById(id);
+const page = {rom: null, builtFrom: null, downloadUrl: null};
+// The compiler's wasm is compiled once; every build instantiates it afresh.
+const compilerWasm = WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm'));
+
+const editor = createEditor(
+    {tabs: $('tabs'), name: $('name'), menuNote: $('menu-name'), problem: $('name-problem'),
+     source: $('source'), remove: $('remove')},
+    () => {},
+);
+const joypad = createJoypad();
+const serialText = new TextDecoder('latin1');
+const player = createPlayer({
+    getCore: getWasmBoyWasmCore,
+    screen: $('screen'),
+    joypad,
+    onSerial: (bytes) => $('serial').append(serialText.decode(bytes)),
+    onState: (meaning) => ($('state').textContent = meaning),
+});
+
+function currentInputs() {
+    return compilerInputs(editor.programs);
+}
+
+async function build() {
+    $('build').disabled = true;
+    const wasm = await compilerWasm;
+    const programs = JSON.stringify(editor.programs);
+    const result = await compile(globalThis.createZorvBuild, currentInputs(), {
+        instantiateWasm: (imports, receive) => {
+            WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+            return {};
+        },
+    });
+    const decoder = new TextDecoder();
+    $('transcript').textContent = decoder.decode(result.transcript) + decoder.decode(result.errors);
+    $('transcript').classList.toggle('failed', result.status !== 0);
+    $('build-status').textContent = result.status === 0 ? 'Built.' : `The build failed (status ${result.status}).`;
+    page.rom = result.rom;
+    page.builtFrom = result.status === 0 ? programs : null;
+    if (page.downloadUrl) URL.revokeObjectURL(page.downloadUrl);
+    page.downloadUrl = result.rom ? URL.createObjectURL(new Blob([result.rom], {type: 'application/octet-stream'})) : null;
+    $('download').hidden = !result.rom;
+    if (result.rom) $('download').href = page.downloadUrl;
+    $('build').disabled = false;
+    return result.status === 0;
+}
+
+async function buildAndPlay() {
+    if (page.builtFrom !== JSON.stringify(editor.programs) && !(await build())) return;
+    $('serial').textContent = '';
+    await play(player, page.rom);
+    $('screen').focus();
+}
+
+async function loadExamples() {
+    const examples = await (await fetch('examples.json')).json();
+    for (const example of examples) $('examples').append(new Option(example.name, example.name));
+    $('examples').addEventListener('change', () => {
+        const example = examples.find((e) => e.name === $('examples').value);
+        if (example) addProgram(editor, example.name, example.text);
+        $('examples').value = '';
+    });
+    return examples;
+}
+
+async function loadFiles(files) {
+    for (const file of files) addProgram(editor, file.name, await file.text());
+    $('load').value = '';
+}
+
+async function share() {
+    const fragment = await programsToFragment(editor.programs);
+    history.replaceState(null, '', fragment);
+    $('share-link').href = location.href;
+    $('share-link').textContent = 'Link to these programs';
+    $('share-link').hidden = false;
+    navigator.clipboard?.writeText(location.href).then(
+        () => ($('share-status').textContent = 'The link is copied.'),
+        () => ($('share-status').textContent = ''),
+    );
+}
+
+// The joypad's keys work wherever no text is typed.
+function joypadKeys(event, press) {
+    const button = KEY_BUTTONS[event.code];
+    if (!button || event.target.closest('input, textarea, select, button, a')) return;
+    event.preventDefault();
+    if (event.repeat) return;
+    (press ? pressButton : releaseButton)(joypad, button);
+}
+
+for (const element of document.querySelectorAll('#pad [data-button]')) {
+    const button = element.dataset.button;
+    element.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        element.setPointerCapture(event.pointerId);
+        pressButton(joypad, button);
+    });
+    for (const type of ['pointerup', 'pointercancel']) element.addEventListener(type, () => releaseButton(joypad, button));
+}
+window.addEventListener('keydown', (event) => joypadKeys(event, true));
+window.addEventListener('keyup', (event) => joypadKeys(event, false));
+$('build').addEventListener('click', build);
+$('play').addEventListener('click', buildAndPlay);
+$('new').addEventListener('click', () => addProgram(editor, 'program.bf', ''));
+$('load').addEventListener('change', () => loadFiles($('load').files));
+$('share').addEventListener('click', share);
+$('speed').addEventListener('change', () => (player.speed = Number($('speed').value)));
+$('download').download = OUTPUT_NAME;
+
+async function programsFromLink() {
+    return programsFromFragment(location.hash);
+}
+
+const examples = await loadExamples();
+const hello = examples.find((e) => e.name === 'hello.bf') ?? {name: 'hello.bf', text: ''};
+setPrograms(editor, (await programsFromLink()) ?? [hello]);
+window.addEventListener('hashchange', async () => {
+    const programs = await programsFromLink();
+    if (programs) setPrograms(editor, programs);
+});
+document.body.dataset.ready = 'true';
