@@ -1,6 +1,6 @@
 // Lays out the playground site in OUT (build/web/site/ from scripts/web): the page, the compiler
 // module built by the Emscripten build (in MODULE_DIR), the emulator's core from node_modules,
-// the examples, and the runtime's state values generated from runtime/interface.txt.
+// the examples (examples/), and the runtime's state values generated from runtime/interface.txt.
 //   node web/build-site.mjs MODULE_DIR OUT
 import fs from 'node:fs';
 import path from 'node:path';
@@ -27,10 +27,12 @@ function runtimeInterface() {
         `export const STATE_MEANINGS = {\n${meanings.join('\n')}\n};\n`;
 }
 
-function examples() {
+// The examples as files of their own, fetched when picked, and the list of their names.
+function copyExamples() {
     const folder = path.join(root, 'examples');
-    return fs.readdirSync(folder).filter((name) => name.endsWith('.bf')).sort()
-        .map((name) => ({name, text: fs.readFileSync(path.join(folder, name), 'utf8')}));
+    const names = fs.readdirSync(folder).filter((name) => name.endsWith('.bf')).sort();
+    for (const name of names) copy(path.join(folder, name), path.join(out, 'examples', name));
+    fs.writeFileSync(path.join(out, 'examples/index.json'), JSON.stringify(names));
 }
 
 function copy(from, to) {
@@ -45,4 +47,4 @@ const wasmboy = path.join(web, 'node_modules/wasmboy');
 copy(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'), path.join(out, 'vendor/wasmboy/getWasmBoyWasmCore.esm.js'));
 copy(path.join(wasmboy, 'LICENSE'), path.join(out, 'vendor/wasmboy/LICENSE'));
 fs.writeFileSync(path.join(out, 'js/runtimeInterface.js'), runtimeInterface());
-fs.writeFileSync(path.join(out, 'examples.json'), JSON.stringify(examples()));
+copyExamples();

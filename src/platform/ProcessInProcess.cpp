@@ -1,10 +1,11 @@
 // The web form of starting a program: a browser has no child processes, and the one program that
 // zorvBuild starts is our own header fixer, so it is linked in and runs inside this process, on the
 // same standard streams and the same files. Chosen in place of Process.cpp in an Emscripten build.
+#include "platform/Process.h"
+
 #include <cstdio>
 
 #include "FixerMain.h"
-#include "platform/Process.h"
 
 namespace zorv {
 

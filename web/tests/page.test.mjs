@@ -119,6 +119,7 @@ describe('the playground page', () => {
     test('with two programs the menu comes first, and A runs the one under the cursor', async () => {
         const {page} = await openPage();
         await page.selectOption('#examples', 'numbers.bf');
+        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfnumbers.bf', null, WAIT);
         await page.click('#play');
         await page.waitForFunction(() => /menu is shown/.test(document.getElementById('state').textContent), null, WAIT);
         await page.click('#pad [data-button="down"]');

@@ -7,7 +7,6 @@ import {KEY_BUTTONS, createJoypad, pressButton, releaseButton} from './joypad.js
 import {createPlayer, play} from './player.js';
 import {compilerInputs} from './programs.js';
 import {programsFromFragment, programsToFragment} from './share.js';
-import getWasmBoyWasmCore from '../vendor/wasmboy/getWasmBoyWasmCore.esm.js';
 
 const $ = (id) => document.getElementById(id);
 const page = {rom: null, builtFrom: null, downloadUrl: null};
@@ -20,12 +19,13 @@ const editor = createEditor(
     () => {},
 );
 const joypad = createJoypad();
-const serialText = new TextDecoder('latin1');
 const player = createPlayer({
-    getCore: getWasmBoyWasmCore,
+    // The emulator is fetched when it first plays.
+    getCore: async (inBrowser) => (await import('../vendor/wasmboy/getWasmBoyWasmCore.esm.js')).default(inBrowser),
     screen: $('screen'),
     joypad,
-    onSerial: (bytes) => $('serial').append(serialText.decode(bytes)),
+    // Each byte as the character of its value: the text as the program wrote it, whatever its bytes.
+    onSerial: (bytes) => $('serial').append(String.fromCharCode(...bytes)),
     onState: (meaning) => ($('state').textContent = meaning),
 });
 
@@ -64,15 +64,21 @@ async function buildAndPlay() {
     $('screen').focus();
 }
 
+async function fetchExample(name) {
+    const response = await fetch(`examples/${encodeURIComponent(name)}`);
+    return {name, text: response.ok ? await response.text() : ''};
+}
+
 async function loadExamples() {
-    const examples = await (await fetch('examples.json')).json();
-    for (const example of examples) $('examples').append(new Option(example.name, example.name));
-    $('examples').addEventListener('change', () => {
-        const example = examples.find((e) => e.name === $('examples').value);
-        if (example) addProgram(editor, example.name, example.text);
+    const names = await (await fetch('examples/index.json')).json();
+    for (const name of names) $('examples').append(new Option(name, name));
+    $('examples').addEventListener('change', async () => {
+        const name = $('examples').value;
         $('examples').value = '';
+        if (!name) return;
+        const example = await fetchExample(name);
+        addProgram(editor, example.name, example.text);
     });
-    return examples;
 }
 
 async function loadFiles(files) {
@@ -124,9 +130,8 @@ async function programsFromLink() {
     return programsFromFragment(location.hash);
 }
 
-const examples = await loadExamples();
-const hello = examples.find((e) => e.name === 'hello.bf') ?? {name: 'hello.bf', text: ''};
-setPrograms(editor, (await programsFromLink()) ?? [hello]);
+await loadExamples();
+setPrograms(editor, (await programsFromLink()) ?? [await fetchExample('hello.bf')]);
 window.addEventListener('hashchange', async () => {
     const programs = await programsFromLink();
     if (programs) setPrograms(editor, programs);
