@@ -6,7 +6,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
+import {createRequire} from 'node:module';
+
 import {startServer} from './serve.mjs';
+import {runFrame, startMachine} from './site/js/machine.js';
 import {launchChromium} from './tests/browser.js';
 import {WEB_DIR, compileInPage, example} from './tests/runs.js';
 
@@ -31,6 +34,13 @@ for (let i = 0; i < 10; i += 1) {
     nodeTimes.push(performance.now() - start);
 }
 console.log(`node: a build of hello.bf, module start included: ${median(nodeTimes).toFixed(1)} ms (median of 10)`);
+
+const wasmboy = createRequire(import.meta.url)('wasmboy/dist/core/getWasmBoyWasmCore.cjs.js');
+const getCore = wasmboy.default ?? wasmboy;
+const machine = await startMachine(getCore, (await compileInPage(hello)).rom);
+const emulated = performance.now();
+for (let frame = 0; frame < 600; frame += 1) runFrame(machine);
+console.log(`node: the emulator runs 600 frames (10 s of Game Boy time) in ${(performance.now() - emulated).toFixed(0)} ms`);
 
 const server = await startServer(SITE, 0);
 const browser = await launchChromium();
@@ -68,9 +78,9 @@ const figures = await page.evaluate(async ({programs}) => {
     const inputs = programs.map(({name, bytes}) => ({name, bytes: Uint8Array.from(bytes)}));
     return {
         start: await time(() => globalThis.createZorvBuild({...options, quit: () => {}})),
-        hello: await time(() => compile(globalThis.createZorvBuild, inputs.slice(0, 1), options)),
-        wide: await time(() => compile(globalThis.createZorvBuild, inputs.slice(1), options)),
-        romKiB: (await compile(globalThis.createZorvBuild, inputs.slice(1), options)).rom.length / 1024,
+        hello: await time(() => compile(globalThis.createZorvBuild, {inputs: inputs.slice(0, 1)}, options)),
+        wide: await time(() => compile(globalThis.createZorvBuild, {inputs: inputs.slice(1)}, options)),
+        romKiB: (await compile(globalThis.createZorvBuild, {inputs: inputs.slice(1)}, options)).rom.length / 1024,
     };
 }, {programs: [...hello, ...wide].map(({name, bytes}) => ({name, bytes: [...bytes]}))});
 console.log(`page: a module instance starts in ${figures.start.toFixed(1)} ms (median of 10)`);

@@ -64,16 +64,19 @@ describe("the page's module against the native zorvBuild", () => {
         {what: 'a parse error', names: ['hello.bf', 'u.bf'], files: {'hello.bf': examples['hello.bf'], 'u.bf': '[['}},
         {what: 'the database limit', names: Array.from({length: 200}, (_, i) => `program-number-${i}.bf`),
          files: Object.fromEntries(Array.from({length: 200}, (_, i) => [`program-number-${i}.bf`, '+.']))},
+        {what: 'an output that cannot be created', output: 'no/such/folder/out.gb', names: ['hello.bf'],
+         files: {'hello.bf': examples['hello.bf']}},
     ];
     for (const c of pageCases) {
         test(c.what, async () => {
+            const output = c.output ?? 'zorv.gb';
             const programs = c.names.map((name) => ({name, bytes: Buffer.from(c.files[name])}));
-            const page = await compileInPage(programs);
-            const {native} = runBoth(c.files, ['zorv.gb', ...c.names]);
+            const page = await compileInPage(programs, output);
+            const {native} = runBoth(c.files, [output, ...c.names]);
             assert.equal(Buffer.from(page.transcript).toString('latin1'), native.stdout.toString('latin1'));
             assert.equal(page.status, native.status);
             assert.equal(Buffer.from(page.errors).toString(), native.stderr.toString());
-            if (native.status === 0) assert.ok(Buffer.from(page.rom).equals(native.files['zorv.gb']), 'the ROM');
+            if (native.status === 0) assert.ok(Buffer.from(page.rom).equals(native.files[output]), 'the ROM');
             else assert.equal(page.rom, null);
         });
     }

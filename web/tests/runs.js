@@ -55,9 +55,17 @@ export function runBoth(files, argumentsList, head = HEAD_IMAGE) {
     };
 }
 
-// The page's module on `programs` ([{name, bytes}]), run from node as the page runs it.
-export function compileInPage(programs) {
+// The page's module on `inputs` ([{name, bytes}]) into `output`, run from node as the page runs it.
+export function compileInPage(inputs, output = 'zorv.gb') {
     const createModule = createRequire(import.meta.url)(path.join(WEB_DIR, 'zorvBuildPage.js'));
     const wasmBinary = fs.readFileSync(path.join(WEB_DIR, 'zorvBuildPage.wasm'));
-    return compile(createModule, programs, {wasmBinary});
+    // Under node each instance hooks the process's error events; the run's own go with it.
+    const events = ['uncaughtException', 'unhandledRejection'];
+    const before = events.map((event) => process.listeners(event));
+    const removeAdded = () => events.forEach((event, i) => {
+        for (const listener of process.listeners(event)) {
+            if (!before[i].includes(listener)) process.removeListener(event, listener);
+        }
+    });
+    return compile(createModule, {output, inputs}, {wasmBinary}).finally(removeAdded);
 }

@@ -37,7 +37,7 @@ async function build() {
     $('build').disabled = true;
     const wasm = await compilerWasm;
     const programs = JSON.stringify(editor.programs);
-    const result = await compile(globalThis.createZorvBuild, currentInputs(), {
+    const result = await compile(globalThis.createZorvBuild, {inputs: currentInputs()}, {
         instantiateWasm: (imports, receive) => {
             WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
             return {};
