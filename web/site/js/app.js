@@ -16,7 +16,9 @@ const compilerWasm = WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm'));
 const editor = createEditor(
     {tabs: $('tabs'), name: $('name'), menuNote: $('menu-name'), problem: $('name-problem'),
      source: $('source'), remove: $('remove')},
-    () => {},
+    () => {
+        if (page.builtFrom !== null) $('build-status').textContent = 'Changed since the build: Play builds again.';
+    },
 );
 const joypad = createJoypad();
 const player = createPlayer({
@@ -29,20 +31,29 @@ const player = createPlayer({
     onState: (meaning) => ($('state').textContent = meaning),
 });
 
-function currentInputs() {
-    return compilerInputs(editor.programs);
-}
-
 async function build() {
     $('build').disabled = true;
-    const wasm = await compilerWasm;
-    const programs = JSON.stringify(editor.programs);
-    const result = await compile(globalThis.createZorvBuild, {inputs: currentInputs()}, {
-        instantiateWasm: (imports, receive) => {
-            WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
-            return {};
-        },
-    });
+    try {
+        const wasm = await compilerWasm;
+        const programs = JSON.stringify(editor.programs);
+        const result = await compile(globalThis.createZorvBuild, {inputs: compilerInputs(editor.programs)}, {
+            instantiateWasm: (imports, receive) => {
+                WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+                return {};
+            },
+        });
+        showBuild(result, programs);
+        return result.status === 0;
+    } catch (error) {
+        $('transcript').textContent = `The compiler could not run here: ${error}`;
+        $('transcript').classList.add('failed');
+        return false;
+    } finally {
+        $('build').disabled = false;
+    }
+}
+
+function showBuild(result, programs) {
     const decoder = new TextDecoder();
     $('transcript').textContent = decoder.decode(result.transcript) + decoder.decode(result.errors);
     $('transcript').classList.toggle('failed', result.status !== 0);
@@ -53,8 +64,6 @@ async function build() {
     page.downloadUrl = result.rom ? URL.createObjectURL(new Blob([result.rom], {type: 'application/octet-stream'})) : null;
     $('download').hidden = !result.rom;
     if (result.rom) $('download').href = page.downloadUrl;
-    $('build').disabled = false;
-    return result.status === 0;
 }
 
 async function buildAndPlay() {
@@ -126,14 +135,10 @@ $('share').addEventListener('click', share);
 $('speed').addEventListener('change', () => (player.speed = Number($('speed').value)));
 $('download').download = OUTPUT_NAME;
 
-async function programsFromLink() {
-    return programsFromFragment(location.hash);
-}
-
 await loadExamples();
-setPrograms(editor, (await programsFromLink()) ?? [await fetchExample('hello.bf')]);
+setPrograms(editor, (await programsFromFragment(location.hash)) ?? [await fetchExample('hello.bf')]);
 window.addEventListener('hashchange', async () => {
-    const programs = await programsFromLink();
+    const programs = await programsFromFragment(location.hash);
     if (programs) setPrograms(editor, programs);
 });
 document.body.dataset.ready = 'true';
