@@ -14,17 +14,18 @@ if (!moduleDir || !out) {
     process.exit(2);
 }
 
-// The HRAM address of the runtime's state and the meaning of each state, from the one source.
+// The HRAM address of the runtime's state and the name and meaning of each state, from the one source.
 function runtimeInterface() {
     const text = fs.readFileSync(path.join(root, 'runtime/interface.txt'), 'latin1');
     const lines = text.split('\n').filter((line) => !line.startsWith('#'));
     const address = lines.map((l) => l.match(/^hram\s+hRuntimeState\s+(0x[0-9A-Fa-f]+)\s/)).find(Boolean);
     const states = lines.map((l) => l.match(/^state\s+(\w+)\s+(\d+)\s+(.*)$/)).filter(Boolean);
     if (!address || states.length === 0) throw new Error('runtime/interface.txt names no hRuntimeState or no state');
-    const meanings = states.map(([, name, value, meaning]) => `    ${value}: ${JSON.stringify(meaning.trim())}, // ${name}`);
+    const entries = states.map(([, name, value, meaning]) =>
+        `    ${value}: {name: '${name}', meaning: ${JSON.stringify(meaning.trim())}},`);
     return `// Generated from runtime/interface.txt by web/build-site.mjs.\n` +
         `export const H_RUNTIME_STATE = ${address[1]};\n` +
-        `export const STATE_MEANINGS = {\n${meanings.join('\n')}\n};\n`;
+        `export const STATES = {\n${entries.join('\n')}\n};\n`;
 }
 
 // The examples as files of their own, fetched when picked, and the list of their names.

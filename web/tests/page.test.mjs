@@ -100,7 +100,7 @@ describe('the playground page', () => {
         // Echoes every byte it reads; the cell is cleared before each read, so the end of input stops it.
         await typeProgram(page, 'echo-line.bf', ',[.[-],]');
         await page.click('#play');
-        await page.waitForFunction(() => /waits for a key/.test(document.getElementById('state').textContent), null, WAIT);
+        await page.waitForSelector('#state[data-state="STATE_WAITING_FOR_INPUT"]', WAIT);
         // From the keyboard's first key, right along the first row to each letter, A to type it.
         let column = 0;
         for (const letter of 'HI') {
@@ -111,7 +111,7 @@ describe('the playground page', () => {
         await page.keyboard.press('Enter');
         await serialText(page, 'HI\n');
         await page.keyboard.press('Shift');
-        await page.waitForFunction(() => /has ended/.test(document.getElementById('state').textContent), null, WAIT);
+        await page.waitForSelector('#state[data-state="STATE_ENDED"]', WAIT);
         assert.equal(await page.textContent('#serial'), 'HI\n');
         await page.close();
     });
@@ -121,7 +121,7 @@ describe('the playground page', () => {
         await page.selectOption('#examples', 'numbers.bf');
         await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfnumbers.bf', null, WAIT);
         await page.click('#play');
-        await page.waitForFunction(() => /menu is shown/.test(document.getElementById('state').textContent), null, WAIT);
+        await page.waitForSelector('#state[data-state="STATE_MENU"]', WAIT);
         await page.click('#pad [data-button="down"]');
         await page.click('#pad [data-button="a"]');
         const numbers = Array.from({length: 100}, (_, n) => String(n).padStart(2, '0') + '\n').join('');
@@ -135,8 +135,10 @@ describe('the playground page', () => {
         const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'loaded.bf');
         fs.writeFileSync(file, '+++[>+++<-]>.\n');
         await page.setInputFiles('#load', file);
-        assert.equal(await page.inputValue('#name'), 'loaded.bf');
+        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfloaded.bf', null, WAIT);
+        assert.equal(await page.inputValue('#name'), 'loaded.bf', 'the loaded program is selected');
         await page.click('#share');
+        await page.waitForSelector('#share-link:not([hidden])', WAIT);
         const link = await page.getAttribute('#share-link', 'href');
         assert.match(link, /#programs=/);
         const shared = await openPage(link);

@@ -28,7 +28,10 @@ const player = createPlayer({
     joypad,
     // Each byte as the character of its value: the text as the program wrote it, whatever its bytes.
     onSerial: (bytes) => $('serial').append(String.fromCharCode(...bytes)),
-    onState: (meaning) => ($('state').textContent = meaning),
+    onState: ({name, meaning}) => {
+        $('state').textContent = meaning;
+        $('state').dataset.state = name;
+    },
 });
 
 async function build() {

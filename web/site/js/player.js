@@ -3,14 +3,14 @@
 // what the runtime is doing handed to the page.
 import {SCREEN_HEIGHT, SCREEN_WIDTH, readByte, runFrame, screenPixels, setButtons, startMachine} from './machine.js';
 import {buttonsForFrame} from './joypad.js';
-import {H_RUNTIME_STATE, STATE_MEANINGS} from './runtimeInterface.js';
+import {H_RUNTIME_STATE, STATES} from './runtimeInterface.js';
 
 // 70,224 clocks of 4,194,304 a second: 59.7 frames a second.
 const FRAME_MS = (1000 * 70224) / 4194304;
 // After a pause (a hidden tab) the emulation goes on from where it was rather than catching up.
 const MOST_FRAMES_AT_ONCE = 8;
 
-// `screen` a 160 x 144 canvas; `onSerial(bytes)` and `onState(meaning)` report to the page.
+// `screen` a 160 x 144 canvas; `onSerial(bytes)` and `onState({name, meaning})` report to the page.
 export function createPlayer({getCore, screen, joypad, onSerial, onState}) {
     return {getCore, screen, joypad, onSerial, onState, machine: null, run: 0, speed: 1};
 }
@@ -45,7 +45,7 @@ export async function play(player, rom) {
         const current = readByte(machine, H_RUNTIME_STATE);
         if (current !== state) {
             state = current;
-            player.onState(STATE_MEANINGS[state] ?? `state ${state}`);
+            player.onState(STATES[state] ?? {name: `${state}`, meaning: `state ${state}`});
         }
         drawScreen(machine, image, context);
         requestAnimationFrame(step);
