@@ -1,0 +1,25 @@
+// The web form of starting a program: a browser has no child processes, and the one program that
+// zorvBuild starts is our own header fixer, so it is linked in and runs inside this process, on the
+// same standard streams and the same files. Chosen in place of Process.cpp in an Emscripten build.
+#include "platform/Process.h"
+
+#include <cstdio>
+
+#include "FixerMain.h"
+
+namespace zorv {
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    // Nothing else can be found: as a program missing from PATH would be, it is not started.
+    if (program != "RGBFIX.EXE") {
+        return {};
+    }
+    // A child would write straight to the console; so that the fixer's lines keep their place
+    // after what we printed, our buffered output goes first, and its own before we go on.
+    std::fflush(stdout);
+    int status = fixer::fixerMain(arguments);
+    std::fflush(stdout);
+    return {true, status};
+}
+
+}  // namespace zorv

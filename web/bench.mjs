@@ -1,0 +1,90 @@
+// Figures of the playground page (not a test): the sizes of the compiler module and of everything
+// the page loads, gzipped too; in headless Chromium the page's load, a module's start and the time
+// of a build; under node the same build. Needs scripts/web --build-only first.
+//   node web/bench.mjs
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {createRequire} from 'node:module';
+
+import {startServer} from './serve.mjs';
+import {runFrame, startMachine} from './site/js/machine.js';
+import {launchChromium} from './tests/browser.js';
+import {WEB_DIR, compileInPage, example} from './tests/runs.js';
+
+const SITE = path.join(WEB_DIR, 'site');
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const sizes = (file) => {
+    const bytes = fs.readFileSync(file);
+    return `${kib(bytes.length)} (${kib(zlib.gzipSync(bytes, {level: 9}).length)} gzipped)`;
+};
+const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+console.log(`module JS    ${sizes(path.join(SITE, 'zorvBuildPage.js'))}`);
+console.log(`module wasm  ${sizes(path.join(SITE, 'zorvBuildPage.wasm'))}`);
+console.log(`node command ${sizes(path.join(WEB_DIR, 'zorvBuild.js'))} (wasm built in)`);
+
+const hello = [{name: 'hello.bf', bytes: example('hello.bf')}];
+const wide = [{name: 'wide.bf', bytes: Buffer.from('+[' + '>+'.repeat(500000) + '-]')}];
+const nodeTimes = [];
+for (let i = 0; i < 10; i += 1) {
+    const start = performance.now();
+    await compileInPage(hello);
+    nodeTimes.push(performance.now() - start);
+}
+console.log(`node: a build of hello.bf, module start included: ${median(nodeTimes).toFixed(1)} ms (median of 10)`);
+
+const wasmboy = createRequire(import.meta.url)('wasmboy/dist/core/getWasmBoyWasmCore.cjs.js');
+const getCore = wasmboy.default ?? wasmboy;
+const machine = await startMachine(getCore, (await compileInPage(hello)).rom);
+const emulated = performance.now();
+for (let frame = 0; frame < 600; frame += 1) runFrame(machine);
+console.log(`node: the emulator runs 600 frames (10 s of Game Boy time) in ${(performance.now() - emulated).toFixed(0)} ms`);
+
+const server = await startServer(SITE, 0);
+const browser = await launchChromium();
+const page = await browser.newPage();
+// What the page fetched before it was ready, measured as the files on disk.
+const fetched = new Set();
+page.on('request', (request) => {
+    const url = new URL(request.url());
+    if (url.protocol === 'http:') fetched.add(path.join(SITE, url.pathname === '/' ? 'index.html' : url.pathname));
+});
+const start = performance.now();
+await page.goto(`http://127.0.0.1:${server.address().port}/`);
+await page.waitForSelector('body[data-ready="true"]');
+const files = [...fetched].map((file) => fs.readFileSync(file));
+const total = files.reduce((sum, bytes) => sum + bytes.length, 0);
+const gzipped = files.reduce((sum, bytes) => sum + zlib.gzipSync(bytes, {level: 9}).length, 0);
+console.log(`page: ready in ${(performance.now() - start).toFixed(0)} ms; ${fetched.size} files, ` +
+            `${kib(total)} (${kib(gzipped)} gzipped)`);
+const figures = await page.evaluate(async ({programs}) => {
+    const {compile} = await import('./js/compiler.js');
+    const wasm = await WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm'));
+    const options = {instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+        return {};
+    }};
+    const time = async (run) => {
+        const times = [];
+        for (let i = 0; i < 10; i += 1) {
+            const begin = performance.now();
+            await run();
+            times.push(performance.now() - begin);
+        }
+        return times.sort((a, b) => a - b)[5];
+    };
+    const inputs = programs.map(({name, bytes}) => ({name, bytes: Uint8Array.from(bytes)}));
+    return {
+        start: await time(() => globalThis.createZorvBuild({...options, quit: () => {}})),
+        hello: await time(() => compile(globalThis.createZorvBuild, {inputs: inputs.slice(0, 1)}, options)),
+        wide: await time(() => compile(globalThis.createZorvBuild, {inputs: inputs.slice(1)}, options)),
+        romKiB: (await compile(globalThis.createZorvBuild, {inputs: inputs.slice(1)}, options)).rom.length / 1024,
+    };
+}, {programs: [...hello, ...wide].map(({name, bytes}) => ({name, bytes: [...bytes]}))});
+console.log(`page: a module instance starts in ${figures.start.toFixed(1)} ms (median of 10)`);
+console.log(`page: a build of hello.bf takes ${figures.hello.toFixed(1)} ms, start included`);
+console.log(`page: a build of 1,000,004 commands (a ${figures.romKiB} KiB ROM) takes ${figures.wide.toFixed(1)} ms`);
+await browser.close();
+server.close();

@@ -1,0 +1,147 @@
+// The playground page: the editor, Build (the compiler's transcript, the ROM to download), Play
+// (the ROM on the emulated Game Boy, its joypad on keys and buttons, its serial output as text),
+// and a link that carries the programs.
+import {OUTPUT_NAME, compile} from './compiler.js';
+import {addProgram, createEditor, setPrograms} from './editor.js';
+import {KEY_BUTTONS, createJoypad, pressButton, releaseButton} from './joypad.js';
+import {createPlayer, play} from './player.js';
+import {compilerInputs} from './programs.js';
+import {programsFromFragment, programsToFragment} from './share.js';
+
+const $ = (id) => document.getElementById(id);
+const page = {rom: null, builtFrom: null, downloadUrl: null};
+// The compiler's wasm is compiled once; every build instantiates it afresh.
+const compilerWasm = WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm'));
+
+const editor = createEditor(
+    {tabs: $('tabs'), name: $('name'), menuNote: $('menu-name'), problem: $('name-problem'),
+     source: $('source'), remove: $('remove')},
+    () => {
+        if (page.builtFrom !== null) $('build-status').textContent = 'Changed since the build: Play builds again.';
+    },
+);
+const joypad = createJoypad();
+const player = createPlayer({
+    // The emulator is fetched when it first plays.
+    getCore: async (inBrowser) => (await import('../vendor/wasmboy/getWasmBoyWasmCore.esm.js')).default(inBrowser),
+    screen: $('screen'),
+    joypad,
+    // Each byte as the character of its value: the text as the program wrote it, whatever its bytes.
+    onSerial: (bytes) => $('serial').append(String.fromCharCode(...bytes)),
+    onState: ({name, meaning}) => {
+        $('state').textContent = meaning;
+        $('state').dataset.state = name;
+    },
+});
+
+async function build() {
+    $('build').disabled = true;
+    try {
+        const wasm = await compilerWasm;
+        const programs = JSON.stringify(editor.programs);
+        const result = await compile(globalThis.createZorvBuild, {inputs: compilerInputs(editor.programs)}, {
+            instantiateWasm: (imports, receive) => {
+                WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+                return {};
+            },
+        });
+        showBuild(result, programs);
+        return result.status === 0;
+    } catch (error) {
+        $('transcript').textContent = `The compiler could not run here: ${error}`;
+        $('transcript').classList.add('failed');
+        return false;
+    } finally {
+        $('build').disabled = false;
+    }
+}
+
+function showBuild(result, programs) {
+    const decoder = new TextDecoder();
+    $('transcript').textContent = decoder.decode(result.transcript) + decoder.decode(result.errors);
+    $('transcript').classList.toggle('failed', result.status !== 0);
+    $('build-status').textContent = result.status === 0 ? 'Built.' : `The build failed (status ${result.status}).`;
+    page.rom = result.rom;
+    page.builtFrom = result.status === 0 ? programs : null;
+    if (page.downloadUrl) URL.revokeObjectURL(page.downloadUrl);
+    page.downloadUrl = result.rom ? URL.createObjectURL(new Blob([result.rom], {type: 'application/octet-stream'})) : null;
+    $('download').hidden = !result.rom;
+    if (result.rom) $('download').href = page.downloadUrl;
+}
+
+async function buildAndPlay() {
+    if (page.builtFrom !== JSON.stringify(editor.programs) && !(await build())) return;
+    $('serial').textContent = '';
+    await play(player, page.rom);
+    $('screen').focus();
+}
+
+async function fetchExample(name) {
+    const response = await fetch(`examples/${encodeURIComponent(name)}`);
+    return {name, text: response.ok ? await response.text() : ''};
+}
+
+async function loadExamples() {
+    const names = await (await fetch('examples/index.json')).json();
+    for (const name of names) $('examples').append(new Option(name, name));
+    $('examples').addEventListener('change', async () => {
+        const name = $('examples').value;
+        $('examples').value = '';
+        if (!name) return;
+        const example = await fetchExample(name);
+        addProgram(editor, example.name, example.text);
+    });
+}
+
+async function loadFiles(files) {
+    for (const file of files) addProgram(editor, file.name, await file.text());
+    $('load').value = '';
+}
+
+async function share() {
+    const fragment = await programsToFragment(editor.programs);
+    history.replaceState(null, '', fragment);
+    $('share-link').href = location.href;
+    $('share-link').textContent = 'Link to these programs';
+    $('share-link').hidden = false;
+    navigator.clipboard?.writeText(location.href).then(
+        () => ($('share-status').textContent = 'The link is copied.'),
+        () => ($('share-status').textContent = ''),
+    );
+}
+
+// The joypad's keys work wherever no text is typed.
+function joypadKeys(event, press) {
+    const button = KEY_BUTTONS[event.code];
+    if (!button || event.target.closest('input, textarea, select, button, a')) return;
+    event.preventDefault();
+    if (event.repeat) return;
+    (press ? pressButton : releaseButton)(joypad, button);
+}
+
+for (const element of document.querySelectorAll('#pad [data-button]')) {
+    const button = element.dataset.button;
+    element.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        element.setPointerCapture(event.pointerId);
+        pressButton(joypad, button);
+    });
+    for (const type of ['pointerup', 'pointercancel']) element.addEventListener(type, () => releaseButton(joypad, button));
+}
+window.addEventListener('keydown', (event) => joypadKeys(event, true));
+window.addEventListener('keyup', (event) => joypadKeys(event, false));
+$('build').addEventListener('click', build);
+$('play').addEventListener('click', buildAndPlay);
+$('new').addEventListener('click', () => addProgram(editor, 'program.bf', ''));
+$('load').addEventListener('change', () => loadFiles($('load').files));
+$('share').addEventListener('click', share);
+$('speed').addEventListener('change', () => (player.speed = Number($('speed').value)));
+$('download').download = OUTPUT_NAME;
+
+await loadExamples();
+setPrograms(editor, (await programsFromFragment(location.hash)) ?? [await fetchExample('hello.bf')]);
+window.addEventListener('hashchange', async () => {
+    const programs = await programsFromFragment(location.hash);
+    if (programs) setPrograms(editor, programs);
+});
+document.body.dataset.ready = 'true';

@@ -1,0 +1,151 @@
+// The playground page in headless Chromium, used as a person would: programs typed into the
+// editor, Build, Play, the joypad on the computer's keys, the serial text, the download, the link.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {startServer} from '../serve.mjs';
+import {launchChromium} from './browser.js';
+import {ROOT, WEB_DIR, example, runBoth} from './runs.js';
+
+const SITE = path.join(WEB_DIR, 'site');
+const WAIT = {timeout: 20000};
+// The keys of the runtime's keyboard, row by row, from its one source.
+const KEYBOARD_ROWS = fs.readFileSync(path.join(ROOT, 'runtime/keyboard.txt'), 'latin1').split('\n')
+    .filter((line) => line.startsWith('|')).map((line) => line.slice(1, line.lastIndexOf('|')));
+
+let server;
+let browser;
+let origin;
+
+before(async () => {
+    server = await startServer(SITE, 0);
+    origin = `http://127.0.0.1:${server.address().port}/`;
+    browser = await launchChromium();
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+async function openPage(url = origin) {
+    const page = await browser.newPage({acceptDownloads: true});
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready="true"]', WAIT);
+    return {page, problems};
+}
+
+// Replaces the selected program with `name` and `text`, as typed into the editor.
+async function typeProgram(page, name, text) {
+    await page.fill('#name', name);
+    await page.fill('#source', text);
+}
+
+function nativeRun(programs) {
+    const files = Object.fromEntries(programs.map(({name, text}) => [name, text]));
+    return runBoth(files, ['zorv.gb', ...programs.map((p) => p.name)]).native;
+}
+
+async function serialText(page, expected) {
+    await page.waitForFunction((text) => document.getElementById('serial').textContent === text, expected, WAIT);
+}
+
+describe('the playground page', () => {
+    test('builds hello, shows the transcript, plays it and shows its serial text', async () => {
+        const {page, problems} = await openPage();
+        const hello = example('hello.bf').toString();
+        assert.equal(await page.inputValue('#source'), hello, 'hello.bf is the first program');
+        await page.click('#build');
+        await page.waitForSelector('#download:not([hidden])', WAIT);
+        const native = nativeRun([{name: 'hello.bf', text: hello}]);
+        assert.equal(await page.textContent('#transcript'), native.stdout.toString());
+        await page.click('#play');
+        await serialText(page, 'Hello, World!\n');
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    test('the downloaded ROM is the native one', async () => {
+        const {page} = await openPage();
+        const programs = [{name: 'a name longer than the menu shows.bf', text: '++++++++[>++++++++<-]>+.'}];
+        await typeProgram(page, programs[0].name, programs[0].text);
+        assert.equal(await page.textContent('#tabs'), 'a name longer than ', 'the tab shows the menu name');
+        await page.click('#build');
+        const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('#download')]);
+        assert.equal(download.suggestedFilename(), 'zorv.gb');
+        const rom = fs.readFileSync(await download.path());
+        assert.ok(rom.equals(nativeRun(programs).files['zorv.gb']), 'the same bytes as the native zorvBuild writes');
+        await page.close();
+    });
+
+    test('a compile error shows the message the native tool prints', async () => {
+        const {page} = await openPage();
+        await typeProgram(page, 'broken.bf', '+[[-]');
+        await page.click('#build');
+        await page.waitForSelector('#transcript.failed', WAIT);
+        const native = nativeRun([{name: 'broken.bf', text: '+[[-]'}]);
+        assert.match(native.stdout.toString(), /You need 1 more \] to break even/);
+        assert.equal(await page.textContent('#transcript'), native.stdout.toString());
+        assert.equal(await page.isHidden('#download'), true, 'nothing to download');
+        await page.close();
+    });
+
+    test('a program reads a line typed on the joypad keys', async () => {
+        const {page} = await openPage();
+        // Echoes every byte it reads; the cell is cleared before each read, so the end of input stops it.
+        await typeProgram(page, 'echo-line.bf', ',[.[-],]');
+        await page.click('#play');
+        await page.waitForSelector('#state[data-state="STATE_WAITING_FOR_INPUT"]', WAIT);
+        // From the keyboard's first key, right along the first row to each letter, A to type it.
+        let column = 0;
+        for (const letter of 'HI') {
+            const target = KEYBOARD_ROWS[0].indexOf(letter);
+            for (; column < target; column += 1) await page.keyboard.press('ArrowRight');
+            await page.keyboard.press('KeyZ');
+        }
+        await page.keyboard.press('Enter');
+        await serialText(page, 'HI\n');
+        await page.keyboard.press('Shift');
+        await page.waitForSelector('#state[data-state="STATE_ENDED"]', WAIT);
+        assert.equal(await page.textContent('#serial'), 'HI\n');
+        await page.close();
+    });
+
+    test('with two programs the menu comes first, and A runs the one under the cursor', async () => {
+        const {page} = await openPage();
+        await page.selectOption('#examples', 'numbers.bf');
+        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfnumbers.bf', null, WAIT);
+        await page.click('#play');
+        await page.waitForSelector('#state[data-state="STATE_MENU"]', WAIT);
+        await page.click('#pad [data-button="down"]');
+        await page.click('#pad [data-button="a"]');
+        const numbers = Array.from({length: 100}, (_, n) => String(n).padStart(2, '0') + '\n').join('');
+        await page.selectOption('#speed', '16');
+        await serialText(page, numbers);
+        await page.close();
+    });
+
+    test('a link carries the programs, and .bf files load from disk', async () => {
+        const {page} = await openPage();
+        const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'loaded.bf');
+        fs.writeFileSync(file, '+++[>+++<-]>.\n');
+        await page.setInputFiles('#load', file);
+        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfloaded.bf', null, WAIT);
+        assert.equal(await page.inputValue('#name'), 'loaded.bf', 'the loaded program is selected');
+        await page.click('#share');
+        await page.waitForSelector('#share-link:not([hidden])', WAIT);
+        const link = await page.getAttribute('#share-link', 'href');
+        assert.match(link, /#programs=/);
+        const shared = await openPage(link);
+        assert.equal(await shared.page.textContent('#tabs'), 'hello.bfloaded.bf');
+        await shared.page.click('#tabs li:nth-child(2) button');
+        assert.equal(await shared.page.inputValue('#source'), '+++[>+++<-]>.\n');
+        await shared.page.close();
+        await page.close();
+    });
+});
