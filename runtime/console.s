@@ -4,6 +4,8 @@
 ; one line clears the row just below the screen and moves SCY down one row, instead of
 ; copying 360 tiles. A full line (column 20) wraps when the next glyph comes, so a line of
 ; exactly 20 characters followed by a newline takes one row, not two.
+; hCursorHigh/Low keep the map address of the cursor, so that a glyph costs one store; it is
+; worked out anew only when the cursor changes rows.
 ; While the keyboard covers the lower rows, the view is moved so the cursor's row stays in
 ; the rows above it.
 
@@ -13,10 +15,15 @@
 	.include "keyboard_layout.inc"
 
 	.globl ConsoleReset, ConsolePutByte, ConsoleNewline, ConsoleEndLine, ConsolePrint
-	.globl ConsoleApplyView, ProgramOutput, MapRowAddress, GlyphTile
-	.globl VramPut, VramFill
+	.globl ConsoleBackspace, ConsoleApplyView, ProgramOutput, MapRowAddress, GlyphTile
+	.globl VramPut, VramClearRow, SerialQueue
 
 CONSOLE_ROWS_ABOVE_KEYBOARD = SCREEN_ROWS - (KEYBOARD_ROW_COUNT + 1)
+
+	; The cursor moves along a row by its low byte alone: rows start at multiples of 32 in a
+	; page-aligned map, and a row's 20 columns (and the full-line column 20) stay below the next.
+	CHECK_EQUAL ^/vBgMap & 0xFF/, 0, Check_failed_the_console_cursor_needs_a_page_aligned_map
+	CHECK_AT_MOST SCREEN_COLUMNS, ^/MAP_WIDTH - 1/, Check_failed_the_console_cursor_needs_rows_shorter_than_the_map
 
 	.area _CODE
 
@@ -29,14 +36,17 @@ ConsoleReset:
 	ldh (hConsoleTop),a
 	ldh (hKeyboardShown),a
 	ldh (rSCY),a
+	ldh (hCursorLow),a
+	ld a,#>vBgMap
+	ldh (hCursorHigh),a
 	ret
 
 ; ProgramOutput: one byte of program output: to the serial port, then to the screen.
 ; Takes A = byte. Clobbers AF, BC, DE, HL.
 ProgramOutput:
-	push af
-	call SerialSend
-	pop af
+	ld c,a
+	call SerialQueue
+	ld a,c
 	; fall through
 
 ; ConsolePutByte: shows one byte: 32..126 as its glyph, 10 as a new line, 13 not at all,
@@ -56,16 +66,23 @@ ConsolePutTile:
 	ld e,a
 	ldh a,(hConsoleColumn)
 	cp #SCREEN_COLUMNS
-	jr c,1$
-	push de
-	call ConsoleNewline
-	pop de
-1$:	call CursorAddress
+	jr nc,2$
+1$:	inc a
+	ldh (hConsoleColumn),a
+	ldh a,(hCursorHigh)
+	ld h,a
+	ldh a,(hCursorLow)
+	ld l,a
 	ld a,e
 	call VramPut
-	ld hl,#hConsoleColumn
-	inc (hl)
+	ld a,l
+	ldh (hCursorLow),a
 	ret
+2$:	push de
+	call ConsoleNewline
+	pop de
+	xor a
+	jr 1$
 
 ; GlyphTile: Takes A = byte. Leaves A = the tile that shows it: its own glyph for 32..126,
 ; the placeholder for every other byte. Clobbers F.
@@ -77,18 +94,12 @@ GlyphTile:
 1$:	ld a,#TILE_PLACEHOLDER
 	ret
 
-; CursorAddress: Leaves HL = map address of the cursor. Clobbers AF, BC.
-CursorAddress:
-	ldh a,(hConsoleTop)
-	ld b,a
-	ldh a,(hConsoleLine)
-	add a,b
-	and #MAP_ROWS - 1
-	call MapRowAddress
-	ldh a,(hConsoleColumn)
-	; A map row starts at a multiple of 32 and the column is below 32: no carry.
-	add a,l
-	ld l,a
+; StoreCursor: Takes HL = the cursor's map address and keeps it. Clobbers A.
+StoreCursor:
+	ld a,h
+	ldh (hCursorHigh),a
+	ld a,l
+	ldh (hCursorLow),a
 	ret
 
 ; MapRowAddress: Takes A = background map row (0..31), or WIN_MAP_FIRST_ROW + row for a row
@@ -107,6 +118,15 @@ MapRowAddress:
 	ld h,a
 	ret
 
+; LineRowAddress: Leaves HL = the map address of the start of the cursor's row. Clobbers AF, B.
+LineRowAddress:
+	ldh a,(hConsoleTop)
+	ld b,a
+	ldh a,(hConsoleLine)
+	add a,b
+	and #MAP_ROWS - 1
+	jr MapRowAddress
+
 ; ConsoleNewline: moves the cursor to the start of the next line, scrolling when the cursor
 ; is on the last row. Clobbers AF, BC, HL.
 ConsoleNewline:
@@ -117,16 +137,17 @@ ConsoleNewline:
 	jr nc,1$
 	inc a
 	ldh (hConsoleLine),a
+	call LineRowAddress
+	call StoreCursor
 	jr ConsoleApplyView
 	; The row below the screen may hold text from 32 rows ago: clear it while it is still
-	; out of view, then bring it in.
+	; out of view, then bring it in. It becomes the cursor's row.
 1$:	ldh a,(hConsoleTop)
 	add a,#SCREEN_ROWS
 	and #MAP_ROWS - 1
 	call MapRowAddress
-	xor a
-	ld c,#SCREEN_COLUMNS
-	call VramFill
+	call StoreCursor
+	call VramClearRow
 	ldh a,(hConsoleTop)
 	inc a
 	and #MAP_ROWS - 1
@@ -155,6 +176,28 @@ ConsoleApplyView:
 	ldh (rSCY),a
 	ret
 
+; ConsoleBackspace: takes back the glyph before the cursor: blanks it and moves the cursor onto
+; it. Only for a glyph shown after the start of the current edit line, which lies on the
+; screen: before column 0 it is the last glyph of the row above (the line wrapped there).
+; Clobbers AF, B, HL.
+ConsoleBackspace:
+	ldh a,(hConsoleColumn)
+	or a
+	jr nz,1$
+	ld hl,#hConsoleLine
+	dec (hl)
+	ld a,#SCREEN_COLUMNS
+1$:	dec a
+	ldh (hConsoleColumn),a
+	call LineRowAddress
+	ldh a,(hConsoleColumn)
+	add a,l
+	ld l,a
+	call StoreCursor
+	xor a
+	call VramPut
+	jr ConsoleApplyView
+
 ; ConsoleEndLine: starts a new line unless the cursor is at the start of one.
 ; Clobbers AF, BC, HL.
 ConsoleEndLine:
@@ -173,22 +216,3 @@ ConsolePrint:
 	call ConsolePutByte
 	pop hl
 	jr ConsolePrint
-
-; SerialSend: mirrors one output byte on the link port.
-; Takes A = byte. Clobbers AF, BC.
-; A transfer on the internal clock takes 1,024 M-cycles and ends whether or not a partner is
-; attached; waiting for the previous one keeps bytes from being cut off on real hardware.
-; The wait gives up after 256 polls (about 2,800 M-cycles) so that nothing can hang here.
-SerialSend:
-	ld c,a
-	ld b,#0
-1$:	ldh a,(rSC)
-	bit SC_BUSY_BIT,a
-	jr z,2$
-	dec b
-	jr nz,1$
-2$:	ld a,c
-	ldh (rSB),a
-	ld a,#SC_START_INTERNAL
-	ldh (rSC),a
-	ret

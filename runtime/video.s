@@ -1,27 +1,52 @@
-; LCD and VRAM helpers. The LCD runs with interrupts off, so everything here polls LY and
-; STAT instead of waiting for an interrupt.
+; LCD and VRAM helpers. Everything here polls LY and STAT; the serial interrupt, the only one
+; enabled, is held off between a STAT reading and the VRAM accesses it allows, so that the
+; accesses stay inside the time the reading guarantees.
 
 	.module video
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl VramPut, VramFill, WaitFrame, LcdOff, LcdOn, ClearBgMap
+	.globl VramPut, VramGet, VramFill, VramClearRow, WaitFrame, LcdOff, LcdOn, ClearBgMap
+
+; VramClearRow writes this many blank tiles per mode 0/1 reading.
+CLEAR_BATCH = 5
+	CHECK_EQUAL ^/SCREEN_COLUMNS % CLEAR_BATCH/, 0, Check_failed_VramClearRow_needs_SCREEN_COLUMNS_a_multiple_of_CLEAR_BATCH
+	; The last store ends 4 + 2 * CLEAR_BATCH M-cycles after the reading (and, jr, the stores).
+	CHECK_AT_MOST ^/4 + 2 * CLEAR_BATCH/, ^/VRAM_FREE_CYCLES - 4/, Check_failed_VramClearRow_stores_too_many_bytes_per_STAT_reading
+	CHECK_EQUAL TILE_BLANK, 0, Check_failed_VramClearRow_stores_the_zero_left_by_its_STAT_test
 
 	.area _CODE
 
 ; VramPut: writes one byte to VRAM once the LCD lets the CPU at it.
 ; Takes A = byte, HL = VRAM address. Leaves HL + 1, A unchanged. Clobbers F, B.
-; The store follows the STAT test within 6 M-cycles, well inside the 20 M-cycles of mode 2
-; that come at the earliest after a mode 0/1 reading, so it never lands in mode 3.
+; The store follows the STAT test within 6 M-cycles, well inside the VRAM_FREE_CYCLES that
+; follow a mode 0/1 reading, so it never lands in mode 3.
 VramPut:
 	ld b,a
-1$:	ldh a,(rSTAT)
+1$:	di
+	ldh a,(rSTAT)
 	and #STAT_BUSY
-	jr nz,1$
+	jr nz,2$
 	ld (hl),b
+	ei
 	inc hl
 	ld a,b
 	ret
+2$:	ei
+	jr 1$
+
+; VramGet: reads one byte of VRAM once the LCD lets the CPU at it.
+; Takes HL = VRAM address. Leaves A = the byte. Clobbers F.
+VramGet:
+	di
+	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr nz,1$
+	ld a,(hl)
+	ei
+	ret
+1$:	ei
+	jr VramGet
 
 ; VramFill: writes one byte C times to consecutive VRAM addresses.
 ; Takes A = byte, HL = address, C = count (1..255). Leaves HL past the last byte, C = 0.
@@ -31,6 +56,26 @@ VramFill:
 	dec c
 	jr nz,1$
 	ret
+
+; VramClearRow: writes SCREEN_COLUMNS blank tiles from HL on, CLEAR_BATCH of them per mode 0/1
+; reading, so that a row costs a few LCD windows instead of one per tile.
+; Takes HL = address. Leaves HL past the last tile. Clobbers AF, C.
+VramClearRow:
+	ld c,#SCREEN_COLUMNS / CLEAR_BATCH
+1$:	di
+	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr nz,2$
+	; A = 0 = TILE_BLANK
+	.rept CLEAR_BATCH
+	ld (hl+),a
+	.endm
+	ei
+	dec c
+	jr nz,1$
+	ret
+2$:	ei
+	jr 1$
 
 ; WaitFrame: waits for the start of the next vertical blank. The LCD must be on.
 ; Clobbers AF.
@@ -49,18 +94,27 @@ LcdOff:
 	ldh a,(rLCDC)
 	add a,a
 	ret nc
-1$:	ldh a,(rLY)
+1$:	di
+	ldh a,(rLY)
 	cp #LY_VBLANK
-	jr c,1$
-	xor a
+	jr nc,2$
+	ei
+	jr 1$
+2$:	xor a
 	ldh (rLCDC),a
+	ei
 	ret
 
-; LcdOn: switches the LCD on with the background shown and the keyboard window hidden.
+; LcdOn: switches the LCD on with the background shown and the keyboard window hidden, and
+; returns once line 0 is over: that first line has no mode 2, so the VRAM_FREE_CYCLES that
+; VramPut and VramClearRow count on after a mode 0 reading start with line 1.
 ; Clobbers AF.
 LcdOn:
 	ld a,#LCDC_ON | LCDC_WIN_9C00 | LCDC_TILES_8000 | LCDC_BG_ON
 	ldh (rLCDC),a
+1$:	ldh a,(rLY)
+	or a
+	jr z,1$
 	ret
 
 ; ClearBgMap: fills the whole background map with blank tiles. The LCD must be off.
