@@ -53,8 +53,10 @@ void readLiveByte(Typist& typist) {
         typist.live = nullptr;
         return;
     }
-    typist.input.push_back(static_cast<std::uint8_t>(byte));
-    if (!isTypeable(static_cast<std::uint8_t>(byte))) {
+    std::uint8_t value = static_cast<std::uint8_t>(byte);
+    typist.input.push_back(value);
+    typist.liveLineLength = lineLengthAfter(typist.liveLineLength, value);
+    if (!isTypeable(value) || typist.liveLineLength > zorv::keyboard::LINE_ROOM) {
         typist.badByte = typist.input.size();
     }
 }

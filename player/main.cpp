@@ -18,6 +18,7 @@
 #include "RomDatabase.h"
 #include "RuntimeState.h"
 #include "Screenshot.h"
+#include "keyboard_layout.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ std::string programList(const RomDatabase& database) {
 
 std::string untypeable(const std::vector<std::uint8_t>& input, std::size_t index) {
     return "input byte " + std::to_string(index + 1) + " (value " + std::to_string(input[index]) +
-           ") cannot be typed on the keyboard (only 32..126 and newline)";
+           ") cannot be typed on the keyboard (only 32..126 and newline, at most " +
+           std::to_string(zorv::keyboard::LINE_ROOM) + " bytes a line)";
 }
 
 // Runs the started program to its end, typing the input whenever it asks.

@@ -54,9 +54,14 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--program", "0"}, "", 2,
          "zorvPlay: the ROM has no program '0' (it holds 1 'one.bf', 2 'loop.bf')"},
         {{"test.gb"}, "ab\tc", 2,
-         "zorvPlay: input byte 3 (value 9) cannot be typed on the keyboard (only 32..126 and newline)"},
+         "zorvPlay: input byte 3 (value 9) cannot be typed on the keyboard (only 32..126 and newline, at most 254 "
+         "bytes a line)"},
         {{"test.gb"}, "caf\xC3\xA9", 2,
-         "zorvPlay: input byte 4 (value 195) cannot be typed on the keyboard (only 32..126 and newline)"},
+         "zorvPlay: input byte 4 (value 195) cannot be typed on the keyboard (only 32..126 and newline, at most 254 "
+         "bytes a line)"},
+        {{"test.gb"}, "ok\n" + std::string(254, 'x') + "\n" + std::string(255, 'y'), 2,
+         "zorvPlay: input byte 513 (value 121) cannot be typed on the keyboard (only 32..126 and newline, at most "
+         "254 bytes a line)"},
         {{"test.gb", "--input", "missing.txt"}, "", 2, "zorvPlay: cannot read the input 'missing.txt'"},
         {{"test.gb", "--program", "loop.bf", "--max-frames", "90"}, "", 3,
          "zorvPlay: the program did not end within 90 frames"},
