@@ -231,11 +231,7 @@ LoopBankSwitch:
 ; . : the cell goes to the serial ring and the console; the handler page is restored.
 OutputCell:
 	ld a,(bc)
-	push bc
-	push de
 	call ProgramOutput
-	pop de
-	pop bc
 	ld h,#high
 	DISPATCH
 
@@ -301,6 +297,9 @@ RunProgram:
 	ld a,(hl)
 	ldh (hBank),a
 	pop hl
+	; The program's run, as the tools count it, takes in the choice of its handler page.
+	ld a,#STATE_RUNNING
+	ldh (hRuntimeState),a
 	; A ROM-only image (cartridge type 0) has a single code bank, always in view, and no bank
 	; register.
 	ld a,(CARTRIDGE_TYPE)
@@ -323,17 +322,17 @@ RunProgram:
 	jr nc,3$
 2$:	ld h,#HANDLER_PAGE_ONE_BANK
 3$:	ld bc,#TAPE_START
-	ld a,#STATE_RUNNING
-	ldh (hRuntimeState),a
 	DISPATCH
 
 ; CodeInOneBank: tells whether a program's code lies in the selected bank, so that it can run
-; on the handler page whose loop jumps ignore banks. The programs lie one after another, and a
-; program that goes on into the next bank has a bank switch before its OP_END. So the next
-; program's entry lies in the same bank exactly when this one's OP_END does. The last program
-; has no next: its instructions are walked by their lengths, and its OP_END comes first unless
-; a bank switch leads on (then only zero bytes follow to the end of the bank: the walk leaves
-; the bank window). A byte that is no opcode stops the walk too, with the answer "no".
+; on the handler page whose loop jumps ignore banks. The image has several code banks. The
+; programs lie one after another, and a program that goes on into the next bank has a bank
+; switch before its OP_END. So the next program's entry lies in the same bank exactly when this
+; one's OP_END does: about 60 M-cycles. The last program has no next. Alone, it fills every
+; code bank of the image. Else its instructions are walked by their lengths (17 M-cycles each),
+; and its OP_END comes first unless a bank switch leads on (then only zero bytes follow to the
+; end of the bank: the walk leaves the bank window). A byte that is no opcode stops the walk
+; too, with the answer "no".
 ; Takes HL = 0-based program index, DE = its first instruction in bank hBank.
 ; Leaves carry set when the code lies in one bank, DE unchanged. Clobbers AF, HL.
 CodeInOneBank:
@@ -342,7 +341,10 @@ CodeInOneBank:
 	jr nz,1$
 	ldh a,(hEntryLastHigh)
 	cp h
-	jr z,2$
+	jr nz,1$
+	or l
+	ret z
+	jr 2$
 1$:	inc hl
 	push de
 	call EntryRecord

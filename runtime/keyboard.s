@@ -260,7 +260,7 @@ LineAppend:
 	jp VramPut
 
 ; HideKeyboard: switches the window off and gives the console its full view back.
-; Clobbers AF, B.
+; Clobbers AF, L.
 HideKeyboard:
 	ldh a,(rLCDC)
 	and #0xFF - LCDC_WIN_ON

@@ -6,16 +6,16 @@
 ;
 ; hSerialHead and hSerialTail count the bytes put in and taken out, modulo 256: the ring holds
 ; head - tail bytes, the next one at hSerialRing + (tail mod SERIAL_RING_SIZE). Only
-; SerialQueue moves the head and only the interrupt moves the tail. hSerialBusy is set when a
+; ProgramOutput moves the head and only the interrupt moves the tail. hSerialBusy is set when a
 ; transfer starts and cleared by the interrupt that finds the ring empty, so while it is clear
-; nothing is under way, nothing waits and no serial interrupt is pending: SerialQueue then
+; nothing is under way, nothing waits and no serial interrupt is pending: ProgramOutput then
 ; starts the transfer itself.
 
 	.module serial
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl SerialQueue, SerialDrain
+	.globl ProgramOutput, SerialDrain, ConsolePutByte
 
 	; Counters modulo 256 tell a full ring from an empty one only for sizes up to 128.
 	CHECK_EQUAL ^/SERIAL_RING_SIZE & (SERIAL_RING_SIZE - 1)/, 0, Check_failed_the_serial_ring_size_is_not_a_power_of_two
@@ -58,10 +58,11 @@ SerialInterruptEnd:
 
 	.area _CODE
 
-; SerialQueue: sends one byte on the link port: at once when the port is idle, else behind the
-; bytes in the ring. Waits while the ring is full (the interrupt takes a byte every 1,024
-; M-cycles). Takes A = byte. Clobbers AF, HL.
-SerialQueue:
+; ProgramOutput: one byte of program output: to the link port, at once when it is idle, else
+; behind the bytes in the ring, then to the console. Waits while the ring is full (the interrupt
+; takes a byte every 1,024 M-cycles).
+; Takes A = byte. Keeps BC and DE, the interpreter's registers. Clobbers AF, HL.
+ProgramOutput:
 	ld l,a
 1$:	ldh a,(hSerialTail)
 	ld h,a
@@ -87,14 +88,15 @@ SerialQueue:
 	ld h,#>hSerialRing
 	ld (hl),a
 	ei
-	ret
+	jp ConsolePutByte
 2$:	ld a,l
 	ldh (rSB),a
 	ld a,#SC_START_INTERNAL
 	ldh (rSC),a
 	ldh (hSerialBusy),a     ; SC_START_INTERNAL is not zero
 	ei
-	ret
+	ld a,l
+	jp ConsolePutByte
 
 ; SerialDrain: waits until the last byte queued has been sent. Clobbers AF.
 SerialDrain:

@@ -8,11 +8,9 @@
 
 	.globl VramPut, VramGet, VramFill, VramClearRow, WaitFrame, LcdOff, LcdOn, ClearBgMap
 
-; VramClearRow writes this many blank tiles per mode 0/1 reading.
-CLEAR_BATCH = 5
-	CHECK_EQUAL ^/SCREEN_COLUMNS % CLEAR_BATCH/, 0, Check_failed_VramClearRow_needs_SCREEN_COLUMNS_a_multiple_of_CLEAR_BATCH
-	; The last store ends 4 + 2 * CLEAR_BATCH M-cycles after the reading (and, jr, the stores).
-	CHECK_AT_MOST ^/4 + 2 * CLEAR_BATCH/, ^/VRAM_FREE_CYCLES - 4/, Check_failed_VramClearRow_stores_too_many_bytes_per_STAT_reading
+; VramClearRow's stores: the last ends 4 + 2 * SCREEN_COLUMNS M-cycles after the STAT reading
+; that sees an HBlank begin, at most 8 M-cycles (one turn of its loop) after it began.
+	CHECK_AT_MOST ^/8 + 4 + 2 * SCREEN_COLUMNS/, ^/HBLANK_MIN_CYCLES + VRAM_FREE_CYCLES - 4/, Check_failed_VramClearRow_stores_more_than_an_HBlank_and_mode_2_allow
 	CHECK_EQUAL TILE_BLANK, 0, Check_failed_VramClearRow_stores_the_zero_left_by_its_STAT_test
 
 	.area _CODE
@@ -57,25 +55,43 @@ VramFill:
 	jr nz,1$
 	ret
 
-; VramClearRow: writes SCREEN_COLUMNS blank tiles from HL on, CLEAR_BATCH of them per mode 0/1
-; reading, so that a row costs a few LCD windows instead of one per tile.
-; Takes HL = address. Leaves HL past the last tile. Clobbers AF, C.
+; VramClearRow: writes SCREEN_COLUMNS blank tiles from HL on, all in one LCD window: at the start
+; of an HBlank (which with mode 2 after it leaves VRAM free for HBLANK_MIN_CYCLES +
+; VRAM_FREE_CYCLES), or in VBlank with a whole line of it left. Waits about 50 M-cycles on
+; average, with interrupts held off for at most the last 63 of them.
+; Takes HL = address. Leaves HL past the last tile. Clobbers AF.
 VramClearRow:
-	ld c,#SCREEN_COLUMNS / CLEAR_BATCH
-1$:	di
+	di
+	ldh a,(rSTAT)
+	and #STAT_MODE_MASK
+	cp #STAT_MODE_VBLANK
+	jr nz,1$
+	; Lines 144..152: the rest of the line, line 153 and a mode 2 are left.
+	ldh a,(rLY)
+	sub a,#LY_VBLANK
+	cp #LY_LAST - LY_VBLANK
+	jr nc,1$
+	xor a
+	jr 4$
+	; Wait for a mode 2 or 3, then for the mode 0 after it: the HBlank has just begun. An
+	; interrupt between the two would leave an HBlank begun long ago: start again then.
+1$:	ei
+2$:	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr z,2$
+	di
 	ldh a,(rSTAT)
 	and #STAT_BUSY
-	jr nz,2$
+	jr z,1$
+3$:	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr nz,3$
 	; A = 0 = TILE_BLANK
-	.rept CLEAR_BATCH
+4$:	.rept SCREEN_COLUMNS
 	ld (hl+),a
 	.endm
 	ei
-	dec c
-	jr nz,1$
 	ret
-2$:	ei
-	jr 1$
 
 ; WaitFrame: waits for the start of the next vertical blank. The LCD must be on.
 ; Clobbers AF.
@@ -105,9 +121,10 @@ LcdOff:
 	ei
 	ret
 
-; LcdOn: switches the LCD on with the background shown and the keyboard window hidden, and
-; returns once line 0 is over: that first line has no mode 2, so the VRAM_FREE_CYCLES that
-; VramPut and VramClearRow count on after a mode 0 reading start with line 1.
+; LcdOn: switches the LCD on with the background shown (no objects, see HBLANK_MIN_CYCLES) and
+; the keyboard window hidden, and returns once line 0 is over: that first line has no mode 2,
+; so the VRAM_FREE_CYCLES that VramPut and VramClearRow count on after a mode 0 reading start
+; with line 1.
 ; Clobbers AF.
 LcdOn:
 	ld a,#LCDC_ON | LCDC_WIN_9C00 | LCDC_TILES_8000 | LCDC_BG_ON

@@ -85,7 +85,10 @@ TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
 TEST(CycleCount, RealProgramsReportTheirCount) {
     ScratchDir directory;
     std::string shortProgram = "++++++++[>++++++++<-]>+.";
-    std::string longProgram = "++++++++[>++++++++<-]>+" + std::string(300, '>') + std::string(300, '<') + ".";
+    // 600 instructions more ("+-" never folds), far more than the end screen's LCD waits vary.
+    std::string longProgram = "++++++++[>++++++++<-]>+";
+    for (int i = 0; i < 300; ++i) longProgram += "+-";
+    longProgram += ".";
     long long counts[2] = {0, 0};
     int k = 0;
     for (const std::string& source : {shortProgram, longProgram}) {

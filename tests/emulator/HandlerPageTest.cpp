@@ -1,7 +1,7 @@
 // A program whose code lies in one bank runs on the handler page whose loop jumps ignore banks,
 // wherever it lies in a ROM of several banks: it takes the same cycles as alone in a ROM of one
-// bank. On the page for programs that span banks each of its 69,000 jumps back would take 8
-// M-cycles more.
+// bank, give or take the check at its start. On the page for programs that span banks each of
+// its 69,000 jumps back would take 8 M-cycles more.
 #include <gtest/gtest.h>
 
 #include "RomBuilds.h"
@@ -21,9 +21,10 @@ const std::string LOOPS = "++++++++[>++++++++<-]>[>++++++++[>++++++++<-]>[>+++++
 constexpr long long JUMPS_BACK = 64LL * 64 * 16;
 constexpr long long BANKED_EXTRA_PER_JUMP = 8;
 
-// The cycles differ only by where in a frame the program starts: its one glyph and "[end]" wait
-// for other LCD windows, and the one byte for the serial port.
-constexpr long long LCD_PHASE_ALLOWANCE = 400;
+// The cycles differ by the start-up check that picks the page (about 110 M-cycles with a next
+// program, 17 an instruction walked for the last one) and by where in a frame the program starts (its
+// one glyph and "[end]" wait for other LCD windows).
+constexpr long long START_UP_ALLOWANCE = 1000;
 
 struct Layout {
     std::string name;
@@ -56,7 +57,7 @@ TEST(HandlerPage, OneBankProgramsInSeveralBanksCostWhatTheyCostAlone) {
         CountedRun several = playCounted(directory.path, "several.gb", {"--program", "loops.bf"});
         ASSERT_EQ(several.run.status, 0) << layout.name << ": " << several.run.err;
         EXPECT_EQ(several.run.out, "A") << layout.name;
-        EXPECT_NEAR(several.cycles, alone.cycles, LCD_PHASE_ALLOWANCE)
+        EXPECT_NEAR(several.cycles, alone.cycles, START_UP_ALLOWANCE)
             << layout.name << ": on the banked page it would take about "
             << alone.cycles + JUMPS_BACK * BANKED_EXTRA_PER_JUMP;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ConsoleScreen.h"
 #include "Emulator.h"
 #include "FrameRunner.h"
 #include "Joypad.h"
@@ -21,9 +22,7 @@ namespace {
 
 using namespace zorv::player;
 
-constexpr std::uint16_t CONSOLE_MAP = 0x9800;  // background map; the console starts unscrolled
-constexpr int MAP_WIDTH = 32;
-constexpr int SCREEN_COLUMNS = 20;
+constexpr int SCREEN_COLUMNS = CONSOLE_COLUMNS;
 
 // Reads a byte at a time and echoes it until end of input (which leaves the cell at zero).
 const char* const ECHO = ",[.[-],]";
@@ -87,15 +86,7 @@ protected:
 
     std::string serial() const { return {emulator.serial->bytes.begin(), emulator.serial->bytes.end()}; }
 
-    // The glyphs of a console row, blank tiles as spaces, trailing blanks cut.
-    std::string screenRow(int row) const {
-        std::string text;
-        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-            std::uint8_t tile = readByte(emulator, CONSOLE_MAP + row * MAP_WIDTH + column);
-            text += tile == 0 ? ' ' : static_cast<char>(tile);
-        }
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
+    std::string screenRow(int row) const { return consoleRow(emulator, row); }
 
     ScratchDir directory;
     std::FILE* sink = nullptr;
