@@ -15,7 +15,7 @@
 	.include "keyboard_layout.inc"
 
 	.globl ConsoleReset, ConsolePutByte, ConsoleNewline, ConsoleEndLine, ConsolePrint
-	.globl ConsoleBackspace, ConsoleApplyView, ProgramOutput, MapRowAddress, GlyphTile
+	.globl ConsoleBackspace, ConsoleApplyView, MapRowAddress, GlyphTile
 	.globl VramPut, VramClearRow
 
 CONSOLE_ROWS_ABOVE_KEYBOARD = SCREEN_ROWS - (KEYBOARD_ROW_COUNT + 1)

@@ -85,7 +85,7 @@ Boot:
 	ldh (rWY),a
 	ld a,#7
 	ldh (rWX),a
-	; From here on the serial interrupt is on: it fires only after a transfer that SerialQueue
+	; From here on the serial interrupt is on: it fires only after a transfer that ProgramOutput
 	; started.
 	ld a,#IE_SERIAL
 	ldh (rIE),a

@@ -227,7 +227,6 @@ LoopBankSwitch:
 	jr SelectBank
 	.endif
 
-
 ; . : the cell goes to the serial ring and the console; the handler page is restored.
 OutputCell:
 	ld a,(bc)

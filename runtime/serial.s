@@ -1,8 +1,8 @@
 ; The serial mirror of the program's output, sent behind the console: bytes wait in a ring in
 ; HRAM, and the serial interrupt, at the end of each transfer, starts the next one. A transfer
 ; on the internal clock takes 1,024 M-cycles and ends whether or not a partner is attached;
-; the console needs about a quarter of that per byte, so the program runs on while the link
-; port catches up.
+; the console needs about a fifth of that per byte, so the program runs on while the link port
+; catches up.
 ;
 ; hSerialHead and hSerialTail count the bytes put in and taken out, modulo 256: the ring holds
 ; head - tail bytes, the next one at hSerialRing + (tail mod SERIAL_RING_SIZE). Only
@@ -25,8 +25,8 @@
 
 ; The serial interrupt: the transfer that ended is followed by the next byte of the ring, if
 ; there is one. It is the only interrupt enabled (the vectors after it are never taken), and it
-; keeps every register but the flags of the code it interrupts: the interpreter keeps its whole
-; state in BC, DE and H. 53 M-cycles with a byte to send, the call included.
+; keeps every register of the code it interrupts, flags included: the interpreter keeps its
+; whole state in BC, DE and H. 53 M-cycles with a byte to send, the call included.
 	.org SERIAL_VECTOR
 SerialInterrupt:
 	push af
