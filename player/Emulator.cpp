@@ -8,6 +8,7 @@
 #include <mgba/internal/gb/sio.h>
 
 #include <cstdarg>
+#include <cstring>
 
 namespace zorv::player {
 namespace {
@@ -86,13 +87,43 @@ void setButtons(Emulator& emulator, std::uint32_t buttons) {
     emulator.core->setKeys(emulator.core, buttons);
 }
 
+namespace {
+
+// mGBA's savestates leave out the serial port's transfer: a machine loaded in the middle of one
+// would never finish it (nor raise its interrupt). The snapshot carries it after the state.
+struct SerialTransfer {
+    bool scheduled;        // a transfer is under way
+    std::int32_t untilNext;  // clock units until its next bit, when it is
+    int remainingBits;
+    std::uint8_t pendingSB;
+    std::int32_t period;
+};
+
+}  // namespace
+
 void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot) {
-    snapshot.resize(emulator.core->stateSize(emulator.core));
+    std::size_t stateSize = emulator.core->stateSize(emulator.core);
+    snapshot.resize(stateSize + sizeof(SerialTransfer));
     emulator.core->saveState(emulator.core, snapshot.data());
+    GB* gb = static_cast<GB*>(emulator.core->board);
+    bool scheduled = mTimingIsScheduled(&gb->timing, &gb->sio.event);
+    SerialTransfer transfer{scheduled, scheduled ? mTimingUntil(&gb->timing, &gb->sio.event) : 0,
+                            gb->sio.remainingBits, gb->sio.pendingSB, gb->sio.period};
+    std::memcpy(snapshot.data() + stateSize, &transfer, sizeof transfer);
 }
 
 void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) {
     emulator.core->loadState(emulator.core, snapshot.data());
+    SerialTransfer transfer;
+    std::memcpy(&transfer, snapshot.data() + snapshot.size() - sizeof transfer, sizeof transfer);
+    GB* gb = static_cast<GB*>(emulator.core->board);
+    mTimingDeschedule(&gb->timing, &gb->sio.event);
+    gb->sio.remainingBits = transfer.remainingBits;
+    gb->sio.pendingSB = transfer.pendingSB;
+    gb->sio.period = transfer.period;
+    if (transfer.scheduled) {
+        mTimingSchedule(&gb->timing, &gb->sio.event, transfer.untilNext);
+    }
 }
 
 }  // namespace zorv::player

@@ -24,9 +24,11 @@ void readLiveByte(Typist& typist) {
         typist.live = nullptr;
         return;
     }
-    typist.input.push_back(static_cast<std::uint8_t>(byte));
-    if (!isTypeable(static_cast<std::uint8_t>(byte))) {
-        typist.problem = untypeableMessage(typist.input.size() - 1, static_cast<std::uint8_t>(byte));
+    std::uint8_t value = static_cast<std::uint8_t>(byte);
+    typist.input.push_back(value);
+    typist.liveLineLength = lineLengthAfter(typist.liveLineLength, value);
+    if (!isTypeable(value) || typist.liveLineLength > zorv::keyboard::LINE_ROOM) {
+        typist.problem = untypeableMessage(typist.input.size() - 1, value);
     }
 }
 
@@ -62,7 +64,8 @@ void pressTowardNextKey(FrameRunner& runner, Typist& typist) {
 
 std::string untypeableMessage(std::size_t index, std::uint8_t byte) {
     return "input byte " + std::to_string(index + 1) + " (value " + std::to_string(byte) +
-           ") cannot be typed on the keyboard (only 32..126 and newline)";
+           ") cannot be typed on the keyboard (only 32..126 and newline, at most " +
+           std::to_string(zorv::keyboard::LINE_ROOM) + " bytes a line)";
 }
 
 }  // namespace zorv::player

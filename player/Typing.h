@@ -18,11 +18,13 @@ struct Typist {
     // prompts; null when all of the input was read before the run.
     std::FILE* live = nullptr;
     std::string problem{};  // why typing stopped: a live byte that cannot be typed, or a failed read
+    std::size_t liveLineLength = 0;  // bytes read live since the last newline
 };
 
-// With the keyboard shown: one button press toward typing the next byte (a cursor move, or the
-// key itself), or end of input once every byte is typed. A live byte that cannot be typed, or a
-// live read that fails, sets `problem` and presses nothing.
+// With the keyboard shown: one button press toward typing the next byte (a cursor move, the key
+// itself, or START for a newline), or SELECT once every byte is typed, which hands the program
+// what is typed of the line and then end of input. A live byte that cannot be typed (see
+// firstUntypeable), or a live read that fails, sets `problem` and presses nothing.
 void pressTowardNextKey(FrameRunner& runner, Typist& typist);
 
 // The message for input byte `index` (0-based) of value `byte`, which the keyboard has no key for.

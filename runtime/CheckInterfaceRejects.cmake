@@ -11,6 +11,9 @@ set(cases
   "hram hBank              0xFF86|hram hMenuCursor        0xFF99|a name given twice"
   "hram hBank              0xFF86|hram hBank              0xFF7F|address outside HRAM"
   "hram hBank              0xFF86|hram bank               0xFF99|an HRAM name is h and PascalCase"
+  "hram hSerialRing        0xFF9B 64|hram hSerialRing        0xFF9A 64|a second variable at the same address"
+  "hram hSerialRing        0xFF9B 64|hram hSerialRing        0xFFC0 64|address outside HRAM"
+  "hram hSerialRing        0xFF9B 64 private|hram hSerialRing        0xFF9B 64 public|a buffer is private"
   "state STATE_ENDED             4|state STATE_ENDED             3|a second state with the same value"
   "tape TAPE_SIZE  8192|tape TAPE_SIZE  8193|the tape must lie in WRAM"
   "tape TAPE_SIZE  8192|# no size|both TAPE_START and TAPE_SIZE are needed")

@@ -879,7 +879,7 @@ FontGlyphs:
 FontGlyphsEnd:
 FONT_GLYPH_COUNT == (FontGlyphsEnd - FontGlyphs) / 8
 
-; Tiles 1..3: keyboard symbols.
+; Tiles 1..4: keyboard symbols.
 FontSymbols:
 	; 1 newline key: a return arrow
 	.db 0b00000000
@@ -908,5 +908,14 @@ FontSymbols:
 	.db 0b00000000
 	.db 0b00000000
 	.db 0b00000000
+	; 4 delete key: a key cap pointing left with a cross in it
+	.db 0b00000000
+	.db 0b00011111
+	.db 0b00100001
+	.db 0b01010101
+	.db 0b10001001
+	.db 0b01010101
+	.db 0b00100001
+	.db 0b00011111
 FontSymbolsEnd:
 FONT_SYMBOL_COUNT == (FontSymbolsEnd - FontSymbols) / 8

@@ -11,8 +11,8 @@
 
 	.area HEADER (ABS)
 
-; The interrupt vectors stay empty: the runtime runs with interrupts disabled. Unused ROM
-; reads as 0xFF (rst 0x38), so a jump into nowhere ends here, in a loop that touches
+; Of the interrupts only the serial one is enabled (serial.s puts its handler at 0x58). Unused
+; ROM reads as 0xFF (rst 0x38), so a jump into nowhere ends here, in a loop that touches
 ; nothing, instead of running wild.
 	.org 0x38
 Trap:
@@ -64,9 +64,10 @@ Boot:
 	xor a
 	ldh (rIE),a
 	ldh (rIF),a
-	; All HRAM state starts at 0: state "booting", no program yet, cursors at the origin.
+	; All HRAM state starts at 0: state "booting", no program yet, cursors at the origin, the
+	; serial ring empty and idle.
 	CHECK_EQUAL STATE_BOOTING, 0, Check_failed_Boot_clears_HRAM_to_STATE_BOOTING_0
-	CHECK_AT_MOST ^/HRAM_VARIABLES_END + STACK_ROOM/, STACK_TOP, Check_failed_the_HRAM_variables_reach_into_the_stack
+	CHECK_AT_MOST ^/HRAM_VARIABLES_END + STACK_ROOM/, STACK_TOP, Check_failed_the_HRAM_variables_and_the_serial_ring_reach_into_the_stack
 	ld hl,#HRAM_VARIABLES_START
 	ld c,#HRAM_VARIABLES_END - HRAM_VARIABLES_START
 1$:	ld (hl+),a
@@ -84,6 +85,11 @@ Boot:
 	ldh (rWY),a
 	ld a,#7
 	ldh (rWX),a
+	; From here on the serial interrupt is on: it fires only after a transfer that ProgramOutput
+	; started.
+	ld a,#IE_SERIAL
+	ldh (rIE),a
+	ei
 	call FontLoad
 	call KeyboardDraw
 	; The header of the database: the number of programs - 1, high byte first.

@@ -6,8 +6,8 @@
 ;   DE  bytecode program counter (address in the bank window 0x4000..0x7FFF)
 ;   H   high byte of the handler page in use, never changed for good by a handler
 ;   L,A scratch; the dispatch overwrites both
-; Interrupts stay off; nothing but the current cell is read or written by + - < > and their
-; run forms.
+; Nothing but the current cell is read or written by + - < > and their run forms. The serial
+; interrupt may come between any two instructions; it keeps every register.
 ;
 ; Dispatch is threaded: every handler ends with its own copy of DISPATCH, which fetches the
 ; next opcode and jumps to the page + 2 * opcode. Doubling the opcode costs one M-cycle per
@@ -19,8 +19,8 @@
 	.include "memory.inc"
 
 	.globl RunProgram, ProgramEnd
-	.globl ProgramOutput, KeyboardRead, ConsoleEndLine, ConsolePrint, ConsoleReset
-	.globl LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad, MenuShow, EntryRecord
+	.globl ProgramOutput, KeyboardRead, KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset
+	.globl LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad, MenuShow, EntryRecord, SerialDrain
 
 ; The opcodes (OP_RIGHT ... OP_LEFT_N) and what each does come from the compiler's opcode table,
 ; through compiler_constants.inc. Pointer moves wrap around the tape; cell arithmetic is modulo
@@ -52,35 +52,36 @@
 	CHECK_EQUAL TAPE_SIZE, 0x2000, Check_failed_the_tape_wrap_needs_TAPE_SIZE_0x2000
 
 ; One handler page at high * 0x100. There are two pages, alike but for the loop jumps: with
-; banked = 0 they take only the target address (the image has a single code bank, so the
+; banked = 0 they take only the target address (the program's code lies in one bank, so the
 ; bank never changes); with banked = 1 they compare the target bank with hBank and select
 ; it when it differs. The ?-arguments give each page its own labels.
-	.macro HANDLER_PAGE high, banked, ?Base, ?WrapHighBit5, ?LoopJump, ?LoopSkip, ?LoopBankSwitch, ?SelectBank, ?RightNCarry, ?LeftNBorrow, ?OutputCell, ?InputCell, ?InputDone, ?EndProgram, ?End
+	.macro HANDLER_PAGE high, banked, ?Base, ?Dispatch, ?LoopJump, ?LoopSkip, ?LoopBankSwitch, ?SelectBank, ?PageCarry, ?WrapHighBit5, ?PageBorrow, ?OutputCell, ?InputCell, ?InputDone, ?EndProgram, ?End
 	.org high * 0x100
 Base:
 	HANDLERS_IN_PAGE = 0
 
-; > : 11 M-cycles. Past the last cell the high byte becomes 0xE0; clearing bit 5 wraps it
-; to 0xC0, and no tape page has bit 5 set.
+; > : 10 M-cycles. Only a step into the next page (1 in 256) goes on to PageCarry.
 	HANDLER Base, OP_RIGHT
-	inc bc
-WrapHighBit5:
-	res 5,b
+	inc c
+	jr z,PageCarry
 	DISPATCH
 
-; < : 16 M-cycles. Below the first cell the high byte becomes 0xBF; setting bit 6 and then
-; clearing bit 5 (shared with >) makes it 0xDF and leaves every tape page unchanged. The
-; whole wrap and a dispatch would take 10 bytes of the 8-byte slot, hence the jump.
+; < : 15 M-cycles. Only a step into the page below (1 in 256) goes on to PageBorrow. The
+; test and a dispatch would take 10 bytes of the 8-byte slot, hence the jump to the dispatch
+; of +.
 	HANDLER Base, OP_LEFT
-	dec bc
-	set 6,b
-	jr WrapHighBit5
+	ld a,c
+	dec c
+	or a
+	jr z,PageBorrow
+	jr Dispatch
 
 ; + and - : 12 M-cycles.
 	HANDLER Base, OP_INC
 	ld a,(bc)
 	inc a
 	ld (bc),a
+Dispatch:
 	DISPATCH
 
 	HANDLER Base, OP_DEC
@@ -97,6 +98,15 @@ WrapHighBit5:
 	inc de
 	inc de
 	inc de
+	DISPATCH
+
+; The rare page crossings of > and >n, in the free bytes of this slot: within reach of a jr
+; from >. Past the last cell the high byte becomes 0xE0; clearing bit 5 wraps it to 0xC0, and
+; no tape page has bit 5 set.
+PageCarry:
+	inc b
+WrapHighBit5:
+	res 5,b
 	DISPATCH
 
 ; ] : jump back past the matching [ while the cell is nonzero, else step over the operands.
@@ -142,8 +152,16 @@ LoopSkip:
 	inc de
 	add a,c
 	ld c,a
-	jr c,RightNCarry
+	jr c,PageCarry
 	DISPATCH
+
+; The rare page crossings of < and <n, in the free bytes of this slot. Below the first cell
+; the high byte becomes 0xBF; setting bit 6 and then clearing bit 5 makes it 0xDF and leaves
+; every tape page unchanged.
+PageBorrow:
+	dec b
+	set 6,b
+	jr WrapHighBit5
 
 ; +n and -n : 17 M-cycles.
 	HANDLER Base, OP_INC_N
@@ -198,7 +216,7 @@ SelectBank:
 	ld a,c
 	sub a,l
 	ld c,a
-	jr c,LeftNBorrow
+	jr c,PageBorrow
 	DISPATCH
 
 	.if banked
@@ -209,26 +227,10 @@ LoopBankSwitch:
 	jr SelectBank
 	.endif
 
-; The rare page crossings of >n and <n, out of the way of the common path.
-RightNCarry:
-	inc b
-	res 5,b
-	DISPATCH
-
-LeftNBorrow:
-	dec b
-	set 6,b
-	res 5,b
-	DISPATCH
-
-; . : the cell goes to the console and the serial port; the handler page is restored.
+; . : the cell goes to the serial ring and the console; the handler page is restored.
 OutputCell:
 	ld a,(bc)
-	push bc
-	push de
 	call ProgramOutput
-	pop de
-	pop bc
 	ld h,#high
 	DISPATCH
 
@@ -260,7 +262,7 @@ End:
 
 	.area _CODE
 
-; RunProgram: runs one program of the database with a fresh console and tape.
+; RunProgram: runs one program of the database with a fresh console, keyboard line and tape.
 ; Takes HL = 0-based program index. Never returns (OP_END leads to ProgramEnd).
 RunProgram:
 	ld sp,#STACK_TOP
@@ -273,9 +275,11 @@ RunProgram:
 	call LcdOff
 	call ClearBgMap
 	call ConsoleReset
+	call KeyboardReset
 	call LcdOn
 	call ClearTape
 	pop hl
+	push hl
 	call EntryRecord
 	; The fields are read front to back: the entry address (high, low), then the bank.
 	CHECK_AT_MOST ^/RECORD_ENTRY_OFFSET + 2/, RECORD_BANK_OFFSET, Check_failed_RunProgram_reads_the_bank_after_the_entry_address
@@ -291,20 +295,100 @@ RunProgram:
 	.endm
 	ld a,(hl)
 	ldh (hBank),a
-	ld bc,#TAPE_START
-	; A ROM-only image has a single code bank, always in view, and no bank register:
-	; it runs on the page whose loop jumps ignore banks.
-	ld l,a
+	pop hl
+	; The program's run, as the tools count it, takes in the choice of its handler page.
+	ld a,#STATE_RUNNING
+	ldh (hRuntimeState),a
+	; A ROM-only image (cartridge type 0) has a single code bank, always in view, and no bank
+	; register.
 	ld a,(CARTRIDGE_TYPE)
 	or a
-	ld h,#HANDLER_PAGE_ONE_BANK
-	jr z,1$
-	ld a,l
+	jr z,2$
+	ldh a,(hBank)
 	ld (rROMB),a
+	; An entry that holds a bank switch stands in for the first instruction, which lies at
+	; the start of the next bank.
+	ld a,(de)
+	cp #OP_BANK_SWITCH
+	jr nz,1$
+	inc de
+	ld a,(de)
+	ld de,#BANK_WINDOW
+	ldh (hBank),a
+	ld (rROMB),a
+1$:	call CodeInOneBank
 	ld h,#HANDLER_PAGE_BANKED
-1$:	ld a,#STATE_RUNNING
-	ldh (hRuntimeState),a
+	jr nc,3$
+2$:	ld h,#HANDLER_PAGE_ONE_BANK
+3$:	ld bc,#TAPE_START
 	DISPATCH
+
+; CodeInOneBank: tells whether a program's code lies in the selected bank, so that it can run
+; on the handler page whose loop jumps ignore banks. The image has several code banks. The
+; programs lie one after another, and a program that goes on into the next bank has a bank
+; switch before its OP_END. So the next program's entry lies in the same bank exactly when this
+; one's OP_END does: about 60 M-cycles. The last program has no next. Alone, it fills every
+; code bank of the image. Else its instructions are walked by their lengths (17 M-cycles each),
+; and its OP_END comes first unless a bank switch leads on (then only zero bytes follow to the
+; end of the bank: the walk leaves the bank window). A byte that is no opcode stops the walk
+; too, with the answer "no".
+; Takes HL = 0-based program index, DE = its first instruction in bank hBank.
+; Leaves carry set when the code lies in one bank, DE unchanged. Clobbers AF, HL.
+CodeInOneBank:
+	ldh a,(hEntryLastLow)
+	cp l
+	jr nz,1$
+	ldh a,(hEntryLastHigh)
+	cp h
+	jr nz,1$
+	or l
+	ret z
+	jr 2$
+1$:	inc hl
+	push de
+	call EntryRecord
+	pop de
+	.rept RECORD_BANK_OFFSET
+	inc hl
+	.endm
+	ld a,(hl)
+	ld hl,#hBank
+	cp (hl)
+	scf
+	ret z
+	ccf
+	ret
+2$:	push de
+	ld h,#OPCODE_LENGTH_PAGE
+3$:	ld a,(de)
+	cp #OP_END
+	jr z,5$
+	ld l,a
+	ld a,(hl)
+	or a
+	jr z,4$
+	add a,e
+	ld e,a
+	jr nc,3$
+	inc d
+	; The bank window ends at 0x8000, the first address with bit 7 set.
+	bit 7,d
+	jr z,3$
+4$:	pop de
+	and a
+	ret
+5$:	pop de
+	scf
+	ret
+
+	CHECK_EQUAL ^/BANK_WINDOW + BANK_SIZE/, 0x8000, Check_failed_CodeInOneBank_needs_the_bank_window_to_end_at_0x8000
+
+	.area OPCODE_LENGTHS (ABS)
+	.org OPCODE_LENGTH_PAGE * 0x100
+OpcodeLengths:
+	OPCODE_LENGTHS
+
+	.area _CODE
 
 ; ClearTape: sets every tape cell to 0. Clobbers AF, HL.
 ClearTape:
@@ -319,10 +403,12 @@ ClearTape:
 	jr z,1$
 	ret
 
-; ProgramEnd: shows "[end]" on a line of its own, then waits for START or A to go back to
-; the menu; with a single program it stays on this screen. Never returns.
+; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own,
+; then waits for START or A to go back to the menu; with a single program it stays on this
+; screen. Never returns.
 ProgramEnd:
 	ld sp,#STACK_TOP
+	call SerialDrain
 	call ConsoleEndLine
 	ld hl,#EndText
 	call ConsolePrint

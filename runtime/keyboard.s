@@ -1,17 +1,30 @@
-; The on-screen keyboard for OP_INPUT, drawn once at boot into the window map and shown by
-; switching the window layer on. The key under the cursor is drawn with its inverted tile.
-; The layout comes from keyboard.txt through the generated keyboard_layout.inc.
+; The on-screen keyboard and the edit line for OP_INPUT, which work as a terminal in line mode.
+; The keyboard is drawn once at boot into the window map and shown by switching the window
+; layer on; the key under the cursor is drawn with its inverted tile. The layout comes from
+; keyboard.txt through the generated keyboard_layout.inc.
+;
+; Keys typed go into the edit line and show on the console as they are typed; B or the delete
+; key takes back the last one. START ends the line with a newline, SELECT (or the end key)
+; with an end of input after what is typed. The program then reads the line a byte per
+; OP_INPUT, and the end of input once, without the keyboard; the keyboard comes back when the
+; line is used up. The line lives in vLine, window map rows the window never shows, so it
+; takes no HRAM: KEYBOARD_LINE_ROOM bytes and the newline.
 
 	.module keyboard
 	.include "hardware.inc"
 	.include "memory.inc"
 	.include "keyboard_layout.inc"
 
-	.globl KeyboardDraw, KeyboardRead
-	.globl VramPut, VramFill, WaitFrame, ReadJoypad, ConsolePutByte, ConsoleApplyView, MapRowAddress
+	.globl KeyboardDraw, KeyboardRead, KeyboardReset
+	.globl VramPut, VramGet, VramFill, WaitFrame, ReadJoypad
+	.globl ConsolePutByte, ConsoleNewline, ConsoleBackspace, ConsoleApplyView, MapRowAddress
 
 ; The window (rule + key rows) must leave at least one console row above it.
 	CHECK_AT_MOST ^/KEYBOARD_ROW_COUNT + 1/, ^/SCREEN_ROWS - 1/, Check_failed_the_keyboard_leaves_no_console_row
+; The edit line lies below the window map's rule and key rows, a byte's index its low address.
+	CHECK_AT_MOST ^/vWinMap + (KEYBOARD_ROW_COUNT + 1) * MAP_WIDTH/, vLine, Check_failed_the_edit_line_overlaps_the_keyboard
+	CHECK_EQUAL ^/vLine & 0xFF/, 0, Check_failed_the_edit_line_needs_a_page_of_its_own
+	CHECK_AT_MOST ^/KEYBOARD_LINE_ROOM + 1/, ^/LINE_PAGE_SIZE - 1/, Check_failed_the_edit_line_and_its_newline_outgrow_the_page
 
 	.area _CODE
 
@@ -51,6 +64,8 @@ KeyTile:
 	jr z,1$
 	cp #KEY_CODE_END
 	jr z,2$
+	cp #KEY_CODE_DELETE
+	jr z,3$
 	cp #KEY_CODE_NONE
 	ret nz
 	ld a,#TILE_BLANK
@@ -58,6 +73,8 @@ KeyTile:
 1$:	ld a,#TILE_NEWLINE_KEY
 	ret
 2$:	ld a,#TILE_END_KEY
+	ret
+3$:	ld a,#TILE_DELETE_KEY
 	ret
 
 ; CursorKey: Leaves A = code of the key under the cursor, DE = its map address.
@@ -102,10 +119,46 @@ MarkCursor:
 	ld l,e
 	jp VramPut
 
-; KeyboardRead: shows the keyboard and waits for one key.
-; Leaves carry clear and A = the typed byte (echoed on the screen), or carry set for end of
-; input (nothing echoed). Clobbers AF, BC, DE, HL.
+; KeyboardReset: empties the edit line, for a new run. Clobbers AF.
+KeyboardReset:
+	xor a
+	ldh (hLineLength),a
+	ldh (hLineRead),a
+	ldh (hLineEndOfInput),a
+	ret
+
+; KeyboardRead: one byte of input: the next byte of the edit line, or the end of input after
+; it; when the line is used up, the keyboard takes a new one first.
+; Leaves carry clear and A = the byte, or carry set for end of input (the cell stays as it
+; was). Clobbers AF, BC, DE, HL.
 KeyboardRead:
+	ldh a,(hLineRead)
+	ld l,a
+	ldh a,(hLineLength)
+	cp l
+	jr z,1$
+	ld a,l
+	inc a
+	ldh (hLineRead),a
+	ld h,#>vLine
+	call VramGet
+	and a
+	ret
+1$:	ldh a,(hLineEndOfInput)
+	or a
+	jr z,EditLine
+	xor a
+	ldh (hLineEndOfInput),a
+	scf
+	ret
+
+; EditLine: shows the keyboard and takes keys into a new edit line until START or SELECT (or
+; the end key) ends it, then hands over its first byte as KeyboardRead does. A key the line has
+; no room for, or a delete on an empty line, is refused: it does not count as a button event.
+EditLine:
+	xor a
+	ldh (hLineLength),a
+	ldh (hLineRead),a
 	ld a,#STATE_WAITING_FOR_INPUT
 	ldh (hRuntimeState),a
 	ld a,#1
@@ -115,20 +168,22 @@ KeyboardRead:
 	or #LCDC_WIN_ON
 	ldh (rLCDC),a
 ; Wait for a press.
-1$:	call WaitFrame
+EditKeys:
+	call WaitFrame
 	call ReadJoypad
 	or a
-	jr z,1$
-	ld hl,#hButtonEvents
+	jr z,EditKeys
 	bit PAD_A_BIT,a
-	jr nz,3$
+	jr nz,KeyUnderCursor
+	bit PAD_B_BIT,a
+	jr nz,DeleteKey
 	bit PAD_START_BIT,a
-	jr nz,2$
+	jr nz,NewlineKey
 	bit PAD_SELECT_BIT,a
-	jr nz,5$
+	jr nz,EndKey
 	and #PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT
-	jr z,1$
-	inc (hl)
+	jr z,EditKeys
+	call CountButtonEvent
 	push af
 	xor a
 	call MarkCursor
@@ -136,34 +191,76 @@ KeyboardRead:
 	call MoveCursor
 	ld a,#TILE_INVERT
 	call MarkCursor
-	jr 1$
+	jr EditKeys
 
-; START: a newline.
-2$:	inc (hl)
-	ld a,#KEY_CODE_NEWLINE
-	jr 4$
 ; A: the key under the cursor.
-3$:	inc (hl)
+KeyUnderCursor:
 	call CursorKey
 	cp #KEY_CODE_END
-	jr z,6$
-; A typed byte in A.
-4$:	push af
-	call HideKeyboard
-	pop af
-	push af
+	jr z,EndKey
+	cp #KEY_CODE_NEWLINE
+	jr z,NewlineKey
+	cp #KEY_CODE_DELETE
+	jr z,DeleteKey
+	ld c,a
+	ldh a,(hLineLength)
+	cp #KEYBOARD_LINE_ROOM
+	jr nc,EditKeys
+	call CountButtonEvent
+	ld a,c
+	call LineAppend
+	ld a,c
 	call ConsolePutByte
-	pop af
-	and a
-	ret
-; SELECT, or the end key (6$): end of input.
-5$:	inc (hl)
-6$:	call HideKeyboard
-	scf
+	jr EditKeys
+
+; B, or the delete key: the last key typed goes.
+DeleteKey:
+	ldh a,(hLineLength)
+	or a
+	jr z,EditKeys
+	dec a
+	ldh (hLineLength),a
+	call CountButtonEvent
+	call ConsoleBackspace
+	jr EditKeys
+
+; START, or the newline key: the line ends with its newline.
+NewlineKey:
+	call CountButtonEvent
+	ld a,#KEY_CODE_NEWLINE
+	call LineAppend
+	call ConsoleNewline
+	call HideKeyboard
+	jp KeyboardRead
+
+; SELECT, or the end key: the line ends, an end of input after it.
+EndKey:
+	call CountButtonEvent
+	ld a,#1
+	ldh (hLineEndOfInput),a
+	call HideKeyboard
+	jp KeyboardRead
+
+; CountButtonEvent: tells the tools watching hButtonEvents that a press was acted on.
+; Clobbers HL.
+CountButtonEvent:
+	ld hl,#hButtonEvents
+	inc (hl)
 	ret
 
+; LineAppend: puts a byte at the end of the edit line. Takes A = byte. Clobbers F, B, HL.
+LineAppend:
+	ld b,a
+	ldh a,(hLineLength)
+	ld l,a
+	inc a
+	ldh (hLineLength),a
+	ld h,#>vLine
+	ld a,b
+	jp VramPut
+
 ; HideKeyboard: switches the window off and gives the console its full view back.
-; Clobbers AF, B.
+; Clobbers AF, L.
 HideKeyboard:
 	ldh a,(rLCDC)
 	and #0xFF - LCDC_WIN_ON

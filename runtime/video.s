@@ -1,27 +1,50 @@
-; LCD and VRAM helpers. The LCD runs with interrupts off, so everything here polls LY and
-; STAT instead of waiting for an interrupt.
+; LCD and VRAM helpers. Everything here polls LY and STAT; the serial interrupt, the only one
+; enabled, is held off between a STAT reading and the VRAM accesses it allows, so that the
+; accesses stay inside the time the reading guarantees.
 
 	.module video
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl VramPut, VramFill, WaitFrame, LcdOff, LcdOn, ClearBgMap
+	.globl VramPut, VramGet, VramFill, VramClearRow, WaitFrame, LcdOff, LcdOn, ClearBgMap
+
+; VramClearRow's stores: the last ends 4 + 2 * SCREEN_COLUMNS M-cycles after the STAT reading
+; that sees an HBlank begin, at most 8 M-cycles (one turn of its loop) after it began.
+	CHECK_AT_MOST ^/8 + 4 + 2 * SCREEN_COLUMNS/, ^/HBLANK_MIN_CYCLES + VRAM_FREE_CYCLES - 4/, Check_failed_VramClearRow_stores_more_than_an_HBlank_and_mode_2_allow
+	CHECK_EQUAL TILE_BLANK, 0, Check_failed_VramClearRow_stores_the_zero_left_by_its_STAT_test
 
 	.area _CODE
 
 ; VramPut: writes one byte to VRAM once the LCD lets the CPU at it.
 ; Takes A = byte, HL = VRAM address. Leaves HL + 1, A unchanged. Clobbers F, B.
-; The store follows the STAT test within 6 M-cycles, well inside the 20 M-cycles of mode 2
-; that come at the earliest after a mode 0/1 reading, so it never lands in mode 3.
+; The store follows the STAT test within 6 M-cycles, well inside the VRAM_FREE_CYCLES that
+; follow a mode 0/1 reading, so it never lands in mode 3.
 VramPut:
 	ld b,a
-1$:	ldh a,(rSTAT)
+1$:	di
+	ldh a,(rSTAT)
 	and #STAT_BUSY
-	jr nz,1$
+	jr nz,2$
 	ld (hl),b
+	ei
 	inc hl
 	ld a,b
 	ret
+2$:	ei
+	jr 1$
+
+; VramGet: reads one byte of VRAM once the LCD lets the CPU at it.
+; Takes HL = VRAM address. Leaves A = the byte. Clobbers F.
+VramGet:
+	di
+	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr nz,1$
+	ld a,(hl)
+	ei
+	ret
+1$:	ei
+	jr VramGet
 
 ; VramFill: writes one byte C times to consecutive VRAM addresses.
 ; Takes A = byte, HL = address, C = count (1..255). Leaves HL past the last byte, C = 0.
@@ -30,6 +53,44 @@ VramFill:
 1$:	call VramPut
 	dec c
 	jr nz,1$
+	ret
+
+; VramClearRow: writes SCREEN_COLUMNS blank tiles from HL on, all in one LCD window: at the start
+; of an HBlank (which with mode 2 after it leaves VRAM free for HBLANK_MIN_CYCLES +
+; VRAM_FREE_CYCLES), or in VBlank with a whole line of it left. Waits about 50 M-cycles on
+; average, with interrupts held off for at most the last 63 of them.
+; Takes HL = address. Leaves HL past the last tile. Clobbers AF.
+VramClearRow:
+	di
+	ldh a,(rSTAT)
+	and #STAT_MODE_MASK
+	cp #STAT_MODE_VBLANK
+	jr nz,1$
+	; Lines 144..152: the rest of the line, line 153 and a mode 2 are left.
+	ldh a,(rLY)
+	sub a,#LY_VBLANK
+	cp #LY_LAST - LY_VBLANK
+	jr nc,1$
+	xor a
+	jr 4$
+	; Wait for a mode 2 or 3, then for the mode 0 after it: the HBlank has just begun. An
+	; interrupt between the two would leave an HBlank begun long ago: start again then.
+1$:	ei
+2$:	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr z,2$
+	di
+	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr z,1$
+3$:	ldh a,(rSTAT)
+	and #STAT_BUSY
+	jr nz,3$
+	; A = 0 = TILE_BLANK
+4$:	.rept SCREEN_COLUMNS
+	ld (hl+),a
+	.endm
+	ei
 	ret
 
 ; WaitFrame: waits for the start of the next vertical blank. The LCD must be on.
@@ -49,18 +110,28 @@ LcdOff:
 	ldh a,(rLCDC)
 	add a,a
 	ret nc
-1$:	ldh a,(rLY)
+1$:	di
+	ldh a,(rLY)
 	cp #LY_VBLANK
-	jr c,1$
-	xor a
+	jr nc,2$
+	ei
+	jr 1$
+2$:	xor a
 	ldh (rLCDC),a
+	ei
 	ret
 
-; LcdOn: switches the LCD on with the background shown and the keyboard window hidden.
+; LcdOn: switches the LCD on with the background shown (no objects, see HBLANK_MIN_CYCLES) and
+; the keyboard window hidden, and returns once line 0 is over: that first line has no mode 2,
+; so the VRAM_FREE_CYCLES that VramPut and VramClearRow count on after a mode 0 reading start
+; with line 1.
 ; Clobbers AF.
 LcdOn:
 	ld a,#LCDC_ON | LCDC_WIN_9C00 | LCDC_TILES_8000 | LCDC_BG_ON
 	ldh (rLCDC),a
+1$:	ldh a,(rLY)
+	or a
+	jr z,1$
 	ret
 
 ; ClearBgMap: fills the whole background map with blank tiles. The LCD must be off.

@@ -9,9 +9,9 @@ namespace zorv::player {
 namespace {
 
 // Typing relies on every byte a person can type having exactly one place on the grid.
-TEST(KeyPosition, EveryTypeableByteAndEndOfInputHaveTheirOwnKey) {
+TEST(KeyPosition, EveryTypeableByteEndOfInputAndDeleteHaveTheirOwnKey) {
     std::set<std::pair<int, int>> seen;
-    std::vector<int> codes{zorv::keyboard::KEY_NEWLINE, zorv::keyboard::KEY_END};
+    std::vector<int> codes{zorv::keyboard::KEY_NEWLINE, zorv::keyboard::KEY_END, zorv::keyboard::KEY_DELETE};
     for (int code = 32; code <= 126; ++code) codes.push_back(code);
     for (int code : codes) {
         KeyPosition key = keyPosition(code);
@@ -34,6 +34,21 @@ TEST(FirstUntypeable, FindsTheFirstByteOutsidePrintablesAndNewline) {
     EXPECT_EQ(firstUntypeable(Bytes{127}), 0u);
     EXPECT_EQ(firstUntypeable(Bytes{'x', 0}), 1u);
     EXPECT_EQ(firstUntypeable(Bytes{'x', 255}), 1u);
+}
+
+// The keyboard refuses a key once the edit line holds LINE_ROOM bytes; a newline empties it.
+TEST(FirstUntypeable, FindsTheFirstBytePastTheRoomOfItsLine) {
+    using Bytes = std::vector<std::uint8_t>;
+    constexpr std::size_t ROOM = zorv::keyboard::LINE_ROOM;
+    Bytes full(ROOM, 'a');
+    EXPECT_EQ(firstUntypeable(full), ROOM);
+    full.push_back('\n');
+    EXPECT_EQ(firstUntypeable(full), ROOM + 1) << "the newline after a full line";
+    full.insert(full.end(), ROOM, 'b');
+    EXPECT_EQ(firstUntypeable(full), full.size()) << "a second full line";
+    full.push_back('c');
+    EXPECT_EQ(firstUntypeable(full), full.size() - 1);
+    EXPECT_EQ(firstUntypeable(Bytes(ROOM + 1, 'a')), ROOM);
 }
 
 }  // namespace

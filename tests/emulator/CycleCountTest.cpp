@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <regex>
 
 #include "RomBuilds.h"
 #include "codegen/CodeBanks.h"
@@ -86,20 +85,37 @@ TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
 TEST(CycleCount, RealProgramsReportTheirCount) {
     ScratchDir directory;
     std::string shortProgram = "++++++++[>++++++++<-]>+.";
-    std::string longProgram = "++++++++[>++++++++<-]>+" + std::string(300, '>') + std::string(300, '<') + ".";
-    std::int64_t counts[2] = {0, 0};
+    // 600 instructions more ("+-" never folds), far more than the end screen's LCD waits vary.
+    std::string longProgram = "++++++++[>++++++++<-]>+";
+    for (int i = 0; i < 300; ++i) longProgram += "+-";
+    longProgram += ".";
+    long long counts[2] = {0, 0};
     int k = 0;
     for (const std::string& source : {shortProgram, longProgram}) {
         ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
-        ToolRun run = runTool(directory.path, binPath("zorvPlay"), {"test.gb", "--cycles", "--max-frames", "2000"});
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "A");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(run.err, match, std::regex("cycles: ([0-9]+)\n"))) << run.err;
-        counts[k++] = std::stoll(match[1]);
+        CountedRun counted = playCounted(directory.path, "test.gb", {"--max-frames", "2000"});
+        EXPECT_EQ(counted.run.status, 0);
+        EXPECT_EQ(counted.run.out, "A");
+        ASSERT_GT(counted.cycles, 0) << counted.run.err;
+        counts[k++] = counted.cycles;
     }
-    EXPECT_GT(counts[0], 0);
     EXPECT_GT(counts[1], counts[0]);
+}
+
+// The count ends where the program does, after the runtime has sent its last byte; the frame of
+// the end is run again from a snapshot taken while bytes are still on their way out, and they
+// must get out after it too. Output lengths that end at different points of a transfer.
+TEST(CycleCount, ProgramsWhoseEndWaitsForTheSerialPortReportTheirCount) {
+    ScratchDir directory;
+    for (int bytes : {14, 40, 100, 101, 300}) {
+        std::string source = "++++++++[>++++++++<-]>+" + std::string(bytes, '.');
+        ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
+        CountedRun counted = playCounted(directory.path, "test.gb", {"--max-frames", "2000"});
+        EXPECT_EQ(counted.run.status, 0) << bytes << " bytes: " << counted.run.err;
+        EXPECT_EQ(counted.run.out, std::string(bytes, 'A'));
+        // The serial port takes 1,024 M-cycles a byte, and the end waits for the last.
+        EXPECT_GE(counted.cycles, 1024LL * bytes) << bytes << " bytes";
+    }
 }
 
 }  // namespace

@@ -91,6 +91,13 @@ std::string loopBodyAcrossBanks() {
            ".";
 }
 
+// 10,000 lines of one letter each, A to Y over and over: 20,000 bytes, far more than the serial
+// ring holds, so that the console runs ahead of the link port for the whole program.
+std::string manyLines() {
+    return ">>>>++++++++++<<++++++++[>++++++++<-]>+<<<" + repeat("+", 20) + "[>" + repeat("+", 20) + "[>" +
+           repeat("+", 25) + "[>.>.<+<-]>" + repeat("-", 25) + "<<-]<-]";
+}
+
 // With its OP_END, fills bank 1 to exactly 16382 bytes: the next program starts with a bank switch.
 std::string bankFiller() {
     return oneByteInstructions(16381);
@@ -128,6 +135,10 @@ std::vector<PlayCase> playCases() {
          "", "", std::string("B\0B\3B", 5)},
         {"loop_into_the_next_bank", {{"bank.bf", loopIntoBank2()}}, "", "", std::nullopt},
         {"loop_skipped_into_the_next_bank", {{"bank.bf", loopSkippedIntoBank2()}}, "", "", std::nullopt},
+        // Not the last program: the runtime tells from the next entry that this one spans banks.
+        {"loop_skipped_into_the_next_bank_before_another_program",
+         {{"bank.bf", loopSkippedIntoBank2()}, example("hello.bf")}, "bank.bf", "", std::nullopt},
+        {"output_of_20000_bytes_over_10000_lines", {{"lines.bf", manyLines()}}, "", "", std::nullopt},
         {"loop_body_across_banks", {{"bank.bf", loopBodyAcrossBanks()}}, "", "", std::nullopt},
         {"entry_is_a_bank_switch",
          {{"filler.bf", bankFiller()}, example("hello.bf")}, "hello.bf", "", std::nullopt},

@@ -1,5 +1,7 @@
 #include "RomBuilds.h"
 
+#include <regex>
+
 namespace zorv::emulator {
 
 namespace fs = std::filesystem;
@@ -13,6 +15,17 @@ ToolRun buildRom(const fs::path& directory, const std::string& rom, const std::v
         arguments.push_back(source.name);
     }
     return runTool(directory, binPath("zorvBuild"), arguments);
+}
+
+CountedRun playCounted(const fs::path& directory, const std::string& rom, const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{rom, "--cycles"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    CountedRun counted{runTool(directory, binPath("zorvPlay"), all)};
+    std::smatch match;
+    if (std::regex_match(counted.run.err, match, std::regex("cycles: ([0-9]+)\n"))) {
+        counted.cycles = std::stoll(match[1]);
+    }
+    return counted;
 }
 
 ToolRun runBeef(const fs::path& directory, const std::string& source, const std::string& input) {

@@ -27,6 +27,15 @@ struct NamedSource {
 ToolRun buildRom(const std::filesystem::path& directory, const std::string& rom,
                  const std::vector<NamedSource>& sources);
 
+struct CountedRun {
+    ToolRun run;
+    long long cycles = -1;  // from zorvPlay's "cycles: N" line; -1 when it printed none
+};
+
+// Plays `rom` in `directory` with zorvPlay --cycles and the given further arguments.
+CountedRun playCounted(const std::filesystem::path& directory, const std::string& rom,
+                       const std::vector<std::string>& arguments);
+
 // What beef (the reference interpreter, end of input leaving the cell unchanged) prints.
 ToolRun runBeef(const std::filesystem::path& directory, const std::string& source, const std::string& input);
 

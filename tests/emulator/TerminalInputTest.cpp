@@ -43,5 +43,15 @@ TEST_F(TerminalInput, LinesAreTypedAsTheProgramAsksAndEndOfInputEndsIt) {
     EXPECT_EQ(run.out, "ab c\n");
 }
 
+// The keyboard's edit line holds 254 bytes before its newline; a longer line read live is refused
+// at its first byte too many, before any of it reaches the program.
+TEST_F(TerminalInput, ALineLongerThanTheKeyboardsLineIsRefused) {
+    TerminalRun run = runOnTerminal(directory, {"test.gb", "--program", "echo.bf"}, std::string(255, 'y') + "\n", 60);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 2);
+    // The message alone: the program printed nothing.
+    EXPECT_TRUE(run.out.starts_with("zorvPlay: input byte 255 (value 121) cannot be typed on the keyboard")) << run.out;
+}
+
 }  // namespace
 }  // namespace zorv::emulator

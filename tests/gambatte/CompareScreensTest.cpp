@@ -48,8 +48,8 @@ TEST_F(CompareScreens, TypedInputIsEchoed) {
     KeyboardCursor cursor;
     std::string script = typingSteps(typed, cursor) + keyboardShownWait() + "press SELECT\n" + END_SCREEN;
     BothScreens screens = play({}, script, 0, typed);
-    // Each typed key shows twice: the keyboard's echo, then the program's output.
-    EXPECT_TRUE(shows(screens.gambatte, {"? HHii!!", "[end]"}));
+    // The typed line shows once as it is typed, and the program's output follows on the next row.
+    EXPECT_TRUE(shows(screens.gambatte, {"? Hi!", "Hi!", "[end]"}));
     EXPECT_TRUE(sameScreens(screens));
 }
 

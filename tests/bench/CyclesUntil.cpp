@@ -1,0 +1,91 @@
+// zorv_cycles_until ROM PROGRAM ADDRESS: the M-cycles from the start of the ROM's program number
+// PROGRAM (the runtime's state becoming "running") until the CPU first reaches ADDRESS
+// (hexadecimal), counted instruction by instruction. Given the address of the runtime's
+// ProgramEnd, it measures the program's own work, without the wait for the serial port that comes
+// before "[end]", and without the end screen, whose LCD waits depend on where in a frame it comes.
+#include <mgba/core/core.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Emulator.h"
+#include "FrameRunner.h"
+#include "MenuSelect.h"
+#include "PlayerFiles.h"
+#include "RuntimeState.h"
+
+using namespace zorv::player;
+
+namespace {
+
+constexpr long long STEP_LIMIT = 2'000'000'000LL;
+
+std::uint16_t programCounter(const Emulator& emulator) {
+    std::uint16_t pc = 0;
+    emulator.core->readRegister(emulator.core, "pc", &pc);
+    return pc;
+}
+
+// Brings the runtime to the instruction that makes program `number` run: the menu's cursor is
+// moved with the player's presses, the A that starts it is held while single steps find the start.
+bool startExactly(Emulator& emulator, int number) {
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000, .countCycles = false, .frames = 0,
+                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
+    while (runtimeState(emulator) == STATE_BOOTING && !hasStarted(runtimeState(emulator))) {
+        stepInstruction(emulator);
+    }
+    while (runtimeState(emulator) == STATE_MENU && !outOfFrames(runner)) {
+        int cursor = readWord(emulator, H_MENU_CURSOR_HIGH, H_MENU_CURSOR);
+        if (cursor == number - 1) {
+            setButtons(emulator, BUTTON_A);
+            for (long long steps = 0; !hasStarted(runtimeState(emulator)) && steps < STEP_LIMIT; ++steps) {
+                stepInstruction(emulator);
+            }
+            setButtons(emulator, 0);
+        } else {
+            press(runner, cursor < number - 1 ? BUTTON_DOWN : BUTTON_UP);
+        }
+    }
+    std::fclose(sink);
+    return hasStarted(runtimeState(emulator));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: zorv_cycles_until ROM PROGRAM ADDRESS\n");
+        return 2;
+    }
+    int number = std::atoi(argv[2]);
+    auto address = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 16));
+    Emulator emulator;
+    std::vector<std::uint8_t> rom;
+    std::string error = readRomFile(argv[1], rom);
+    if (error.empty()) {
+        error = startEmulator(emulator, std::move(rom), argv[1]);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "zorv_cycles_until: %s\n", error.c_str());
+        return 2;
+    }
+    if (!startExactly(emulator, number)) {
+        std::fprintf(stderr, "zorv_cycles_until: program %d did not start\n", number);
+        return 1;
+    }
+    long long units = 0;
+    long long steps = 0;
+    while (programCounter(emulator) != address && ++steps < STEP_LIMIT) {
+        std::int32_t before = clockNow(emulator);
+        stepInstruction(emulator);
+        units += static_cast<std::int32_t>(static_cast<std::uint32_t>(clockNow(emulator)) - static_cast<std::uint32_t>(before));
+    }
+    stopEmulator(emulator);
+    if (steps >= STEP_LIMIT) {
+        std::fprintf(stderr, "zorv_cycles_until: 0x%04X not reached\n", address);
+        return 1;
+    }
+    std::printf("%lld\n", units / TIMING_UNITS_PER_M_CYCLE);
+    return 0;
+}

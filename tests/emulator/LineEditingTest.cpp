@@ -1,0 +1,164 @@
+// The keyboard's edit line, played with buttons the way a person presses them (zorvPlay types
+// forward only: it never presses B or the delete key, nor types into a full line). What the
+// program reads is what its echo sends to the serial port, all of it sent once the program has
+// ended; what the person sees is read back from the console's tile map, whose tiles are the
+// bytes' own numbers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "ConsoleScreen.h"
+#include "Emulator.h"
+#include "FrameRunner.h"
+#include "MenuSelect.h"
+#include "Typing.h"
+#include "KeyboardKeys.h"
+#include "RomBuilds.h"
+#include "RuntimeState.h"
+#include "keyboard_layout.h"
+
+namespace zorv::emulator {
+namespace {
+
+using namespace zorv::player;
+
+constexpr int SCREEN_COLUMNS = CONSOLE_COLUMNS;
+
+// Reads a byte at a time and echoes it until end of input (which leaves the cell at zero).
+const char* const ECHO = ",[.[-],]";
+
+class LineEditing : public ::testing::Test {
+protected:
+    void SetUp() override { sink = std::fopen("/dev/null", "wb"); }
+
+    // Ends input on an empty line, so that the echo ends, and leaves what it sent.
+    std::string serialAtTheEnd() {
+        press(*runner, BUTTON_SELECT);
+        waitFor(STATE_ENDED);
+        return serial();
+    }
+
+    void TearDown() override {
+        stopEmulator(emulator);
+        std::fclose(sink);
+    }
+
+    // Builds `source` alone into a ROM and runs it up to its first read.
+    void start(const std::string& source) {
+        ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
+        ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
+        runner = std::make_unique<FrameRunner>(
+            FrameRunner{.emulator = emulator, .output = sink, .maxFrames = 20000, .countCycles = false, .frames = 0,
+                        .cycles = {}, .bytesPassedOn = 0, .snapshot = {}});
+        startProgram(*runner, 1);
+        waitFor(STATE_WAITING_FOR_INPUT);
+    }
+
+    void waitFor(std::uint8_t state) {
+        while (runtimeState(emulator) != state && !outOfFrames(*runner)) {
+            advanceFrame(*runner);
+        }
+        ASSERT_EQ(runtimeState(emulator), state) << "after " << runner->frames << " frames";
+    }
+
+    // Types `keys` on the keyboard as zorvPlay does: a newline is START.
+    void type(const std::string& keys) {
+        Typist typist{{keys.begin(), keys.end()}};
+        while (typist.next < typist.input.size() && !outOfFrames(*runner)) {
+            pressTowardNextKey(*runner, typist);
+        }
+    }
+
+    // Moves the cursor onto the key of `code` and presses A; true when the runtime acted on it.
+    bool pressKey(int code) {
+        KeyPosition key = keyPosition(code);
+        while (!outOfFrames(*runner)) {
+            int row = readByte(emulator, H_KEYBOARD_ROW);
+            int column = readByte(emulator, H_KEYBOARD_COLUMN);
+            if (row == key.row && column == key.column) {
+                return press(*runner, BUTTON_A);
+            }
+            press(*runner, row != key.row ? (row < key.row ? BUTTON_DOWN : BUTTON_UP)
+                                          : (column < key.column ? BUTTON_RIGHT : BUTTON_LEFT));
+        }
+        return false;
+    }
+
+    std::string serial() const { return {emulator.serial->bytes.begin(), emulator.serial->bytes.end()}; }
+
+    std::string screenRow(int row) const { return consoleRow(emulator, row); }
+
+    ScratchDir directory;
+    std::FILE* sink = nullptr;
+    Emulator emulator;
+    std::unique_ptr<FrameRunner> runner;
+};
+
+TEST_F(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
+    start(ECHO);
+    type("tx");
+    EXPECT_EQ(screenRow(0), "tx");
+    ASSERT_TRUE(press(*runner, BUTTON_B));
+    EXPECT_EQ(screenRow(0), "t");
+    type("he\n");
+    // The program reads the whole line (and echoes it) before the keyboard comes back.
+    waitFor(STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(screenRow(1), "the");
+
+    type("ab");
+    ASSERT_TRUE(pressKey(zorv::keyboard::KEY_DELETE));
+    type("c\n");
+    waitFor(STATE_WAITING_FOR_INPUT);
+    // Nothing to take back on an empty line: refused, not counted as a press acted on.
+    EXPECT_FALSE(press(*runner, BUTTON_B));
+    EXPECT_EQ(serialAtTheEnd(), "the\nac\n");
+    // What was typed shows once, then the program's echo: a terminal's screen, never "tthhee".
+    for (auto [row, text] : {std::pair{0, "the"}, {1, "the"}, {2, "ac"}, {3, "ac"}, {4, "[end]"}}) {
+        EXPECT_EQ(screenRow(row), text) << "row " << row;
+    }
+}
+
+TEST_F(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
+    start(ECHO);
+    type(std::string(SCREEN_COLUMNS + 1, 'A'));
+    EXPECT_EQ(screenRow(1), "A");
+    ASSERT_TRUE(press(*runner, BUTTON_B));
+    ASSERT_TRUE(press(*runner, BUTTON_B));
+    EXPECT_EQ(screenRow(0), std::string(SCREEN_COLUMNS - 1, 'A'));
+    EXPECT_EQ(screenRow(1), "");
+    type("B\n");
+    waitFor(STATE_WAITING_FOR_INPUT);
+    std::string line = std::string(SCREEN_COLUMNS - 1, 'A') + "B";
+    EXPECT_EQ(screenRow(0), line);
+    EXPECT_EQ(screenRow(1), line);
+    EXPECT_EQ(serialAtTheEnd(), line + "\n");
+}
+
+// SELECT hands over what is typed, then one end of input; the next read asks the keyboard again.
+TEST_F(LineEditing, SelectMidLineHandsOverTheLineThenOneEndOfInput) {
+    // Prints each byte read, and the cell cleared before each read, which an end of input leaves.
+    start(",.[-],.[-],.[-],.");
+    type("ab");
+    ASSERT_TRUE(press(*runner, BUTTON_SELECT));
+    waitFor(STATE_WAITING_FOR_INPUT);
+    type("z\n");
+    waitFor(STATE_ENDED);
+    EXPECT_EQ(serial(), std::string("ab\0z", 4));
+    EXPECT_EQ(screenRow(0), std::string("abab\x7Fz", 6)) << "the end of input's 0 shows as the placeholder";
+    EXPECT_EQ(screenRow(1), "z");
+}
+
+TEST_F(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
+    constexpr int ROOM = zorv::keyboard::LINE_ROOM;
+    start(ECHO);
+    type(std::string(ROOM, 'A'));
+    EXPECT_FALSE(press(*runner, BUTTON_A)) << "a key past the room of the line";
+    ASSERT_TRUE(press(*runner, BUTTON_B));
+    type("B\n");
+    waitFor(STATE_WAITING_FOR_INPUT);
+    EXPECT_EQ(serialAtTheEnd(), std::string(ROOM - 1, 'A') + "B\n");
+}
+
+}  // namespace
+}  // namespace zorv::emulator
