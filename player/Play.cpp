@@ -13,19 +13,6 @@ namespace {
 // Frames run after the end before a screenshot, so that the runtime's last drawing shows.
 constexpr int SETTLE_FRAMES = 4;
 
-// Runs the started program to its end, typing the input whenever it asks.
-void playToEnd(FrameRunner& runner, Typist& typist) {
-    for (std::uint8_t state = runtimeState(runner.emulator);
-         state != STATE_ENDED && !runnerStopped(runner) && typist.problem.empty();
-         state = runtimeState(runner.emulator)) {
-        if (state == STATE_WAITING_FOR_INPUT) {
-            pressTowardNextKey(runner, typist);
-        } else {
-            advanceFrame(runner);
-        }
-    }
-}
-
 // Why the started program's run ended, as a status (with its message).
 int outcome(const FrameRunner& runner, const Typist& typist) {
     if (runner.outputError != 0) {
@@ -44,6 +31,20 @@ int outcome(const FrameRunner& runner, const Typist& typist) {
 }
 
 }  // namespace
+
+void playToEnd(FrameRunner& runner, Typist& typist) {
+    for (std::uint8_t state = runtimeState(runner.emulator);
+         state != STATE_ENDED && !runnerStopped(runner) && typist.problem.empty();
+         state = runtimeState(runner.emulator)) {
+        if (state == STATE_WAITING_FOR_INPUT) {
+            long before = runner.frames;
+            pressTowardNextKey(runner, typist);
+            typist.frames += runner.frames - before;
+        } else {
+            advanceFrame(runner);
+        }
+    }
+}
 
 int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& typist, int number) {
     Emulator emulator;

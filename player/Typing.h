@@ -19,6 +19,7 @@ struct Typist {
     std::FILE* live = nullptr;
     std::string problem{};  // why typing stopped: a live byte that cannot be typed, or a failed read
     std::size_t liveLineLength = 0;  // bytes read live since the last newline
+    long frames = 0;                 // frames run while typing (the keyboard shown)
 };
 
 // With the keyboard shown: one button press toward typing the next byte (a cursor move, the key
