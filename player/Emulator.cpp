@@ -18,6 +18,21 @@ void discardLog(mLogger*, int, mLogLevel, const char*, va_list) {}
 
 mLogger silentLogger{.log = discardLog, .filter = nullptr};
 
+GB* board(const Emulator& emulator) {
+    return static_cast<GB*>(emulator.core->board);
+}
+
+// The sound's sample event is a sixth of the emulation's time, and nothing listens. Only the
+// samples stop: the sound registers work as before. The reset and each loaded state schedule it
+// anew.
+void stopAudioSamples(Emulator& emulator) {
+    GB* gb = board(emulator);
+    mTimingDeschedule(&gb->timing, &gb->audio.sampleEvent);
+}
+
+// mGBA skips the drawing of `frameskip` frames after each drawn one; the counter counts them down.
+constexpr int NEVER_DRAW = 1 << 30;
+
 }  // namespace
 
 std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName) {
@@ -47,19 +62,27 @@ std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, con
     }
     core->reset(core);
     emulator.core = core;
+    stopAudioSamples(emulator);
+    setRendering(emulator, false);
     emulator.serial = std::make_unique<SerialCapture>();
     initSerialCapture(*emulator.serial);
-    GBSIOSetDriver(&static_cast<GB*>(core->board)->sio, &emulator.serial->driver);
+    GBSIOSetDriver(&board(emulator)->sio, &emulator.serial->driver);
     return "";
 }
 
 void stopEmulator(Emulator& emulator) {
     if (emulator.core) {
-        GBSIOSetDriver(&static_cast<GB*>(emulator.core->board)->sio, nullptr);
+        GBSIOSetDriver(&board(emulator)->sio, nullptr);
         mCoreConfigDeinit(&emulator.core->config);
         emulator.core->deinit(emulator.core);
         emulator.core = nullptr;
     }
+}
+
+void setRendering(Emulator& emulator, bool on) {
+    GB* gb = board(emulator);
+    gb->video.frameskip = on ? 0 : NEVER_DRAW;
+    gb->video.frameskipCounter = on ? 0 : NEVER_DRAW;
 }
 
 void runFrame(Emulator& emulator) {
@@ -105,7 +128,7 @@ void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot) {
     std::size_t stateSize = emulator.core->stateSize(emulator.core);
     snapshot.resize(stateSize + sizeof(SerialTransfer));
     emulator.core->saveState(emulator.core, snapshot.data());
-    GB* gb = static_cast<GB*>(emulator.core->board);
+    GB* gb = board(emulator);
     bool scheduled = mTimingIsScheduled(&gb->timing, &gb->sio.event);
     SerialTransfer transfer{scheduled, scheduled ? mTimingUntil(&gb->timing, &gb->sio.event) : 0,
                             gb->sio.remainingBits, gb->sio.pendingSB, gb->sio.period};
@@ -116,7 +139,7 @@ void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) 
     emulator.core->loadState(emulator.core, snapshot.data());
     SerialTransfer transfer;
     std::memcpy(&transfer, snapshot.data() + snapshot.size() - sizeof transfer, sizeof transfer);
-    GB* gb = static_cast<GB*>(emulator.core->board);
+    GB* gb = board(emulator);
     mTimingDeschedule(&gb->timing, &gb->sio.event);
     gb->sio.remainingBits = transfer.remainingBits;
     gb->sio.pendingSB = transfer.pendingSB;
@@ -124,6 +147,7 @@ void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) 
     if (transfer.scheduled) {
         mTimingSchedule(&gb->timing, &gb->sio.event, transfer.untilNext);
     }
+    stopAudioSamples(emulator);
 }
 
 }  // namespace zorv::player

@@ -13,6 +13,20 @@ namespace {
 // Frames run after the end before a screenshot, so that the runtime's last drawing shows.
 constexpr int SETTLE_FRAMES = 4;
 
+// The frames are drawn only for the screenshot: after the end the settle frames; at the end of the
+// frame budget its last frame was drawn already; any other stop (an output or input failure) is
+// drawn a frame later, the buttons released.
+void drawForScreenshot(Emulator& emulator, int status, const FrameRunner& runner) {
+    if (status != EXIT_ENDED && outOfFrames(runner)) {
+        return;
+    }
+    setRendering(emulator, true);
+    setButtons(emulator, 0);
+    for (int i = 0; i < (status == EXIT_ENDED ? SETTLE_FRAMES : 1); ++i) {
+        runFrame(emulator);
+    }
+}
+
 // Why the started program's run ended, as a status (with its message).
 int outcome(const FrameRunner& runner, const Typist& typist) {
     if (runner.outputError != 0) {
@@ -38,7 +52,7 @@ void playToEnd(FrameRunner& runner, Typist& typist) {
          state = runtimeState(runner.emulator)) {
         if (state == STATE_WAITING_FOR_INPUT) {
             long before = runner.frames;
-            pressTowardNextKey(runner, typist);
+            typeFrame(runner, typist);
             typist.frames += runner.frames - before;
         } else {
             advanceFrame(runner);
@@ -52,8 +66,11 @@ int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& ty
     if (!error.empty()) {
         return fail(error);
     }
-    FrameRunner runner{
-        .emulator = emulator, .output = stdout, .maxFrames = options.maxFrames, .countCycles = options.cycles};
+    FrameRunner runner{.emulator = emulator,
+                       .output = stdout,
+                       .maxFrames = options.maxFrames,
+                       .countCycles = options.cycles,
+                       .drawLastFrame = !options.screenshotPath.empty()};
     startProgram(runner, number);
     int status = EXIT_ENDED;
     int started = readWord(emulator, H_PROGRAM_NUMBER_HIGH, H_PROGRAM_NUMBER);
@@ -65,9 +82,7 @@ int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& ty
         status = outcome(runner, typist);
     }
     if (!options.screenshotPath.empty()) {
-        for (int i = 0; status == EXIT_ENDED && i < SETTLE_FRAMES; ++i) {
-            runFrame(emulator);
-        }
+        drawForScreenshot(emulator, status, runner);
         error = writeScreenshot(options.screenshotPath, emulator.screen, SCREEN_WIDTH, SCREEN_HEIGHT);
         if (!error.empty()) {
             int failed = fail(error, EXIT_OUTPUT_FAILED);

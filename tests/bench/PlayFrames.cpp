@@ -1,6 +1,7 @@
 // zorv_play_frames ROM INPUT: plays the ROM's first program as zorvPlay does, typing INPUT (a file),
 // its output thrown away, and prints one line: the frames run in all, the frames run while the
-// keyboard was shown, the bytes typed, and the wall-clock seconds of the run (from the emulator's
+// keyboard was shown, the bytes typed, the times the typist found the runtime had not acted as
+// planned (see Typist::recoveries), and the wall-clock seconds of the run (from the emulator's
 // start to the program's end; the process's own start-up, mostly libmgba's dynamic linking, is
 // left out: the bench times zorvPlay whole beside it).
 #include <chrono>
@@ -52,6 +53,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorv_play_frames: the program did not end (%s)\n", typist.problem.c_str());
         return 1;
     }
-    std::printf("%ld %ld %zu %.4f\n", runner.frames, typist.frames, typist.input.size(), seconds);
+    std::printf("%ld %ld %zu %ld %.4f\n", runner.frames, typist.frames, typist.input.size(), typist.recoveries, seconds);
     return 0;
 }

@@ -66,7 +66,7 @@ protected:
     void type(const std::string& keys) {
         Typist typist{{keys.begin(), keys.end()}};
         while (typist.next < typist.input.size() && !outOfFrames(*runner)) {
-            pressTowardNextKey(*runner, typist);
+            typeFrame(*runner, typist);
         }
     }
 
