@@ -22,12 +22,16 @@ GB* board(const Emulator& emulator) {
     return static_cast<GB*>(emulator.core->board);
 }
 
-// The sound's sample event is a sixth of the emulation's time, and nothing listens. Only the
-// samples stop: the sound registers work as before. The reset and each loaded state schedule it
-// anew.
-void stopAudioSamples(Emulator& emulator) {
+// Two of mGBA's clocked events serve nothing a zorv ROM uses and take a quarter of the emulation's
+// time between them: the sound's samples (nothing listens; the sound registers work as before) and
+// the timer's tick (DIV, TIMA, and the sound's frame sequencer). The runtime never reads or writes a
+// timer register nor enables its interrupt (tests/emulator/RuntimeTimerTest.cpp watches a run for
+// it), so the frozen timer is never seen. Neither event bears on the CPU's timing. The reset and
+// each loaded state schedule them anew.
+void stopUnusedEvents(Emulator& emulator) {
     GB* gb = board(emulator);
     mTimingDeschedule(&gb->timing, &gb->audio.sampleEvent);
+    mTimingDeschedule(&gb->timing, &gb->timer.event);
 }
 
 // mGBA skips the drawing of `frameskip` frames after each drawn one; the counter counts them down.
@@ -62,7 +66,7 @@ std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, con
     }
     core->reset(core);
     emulator.core = core;
-    stopAudioSamples(emulator);
+    stopUnusedEvents(emulator);
     setRendering(emulator, false);
     emulator.serial = std::make_unique<SerialCapture>();
     initSerialCapture(*emulator.serial);
@@ -147,7 +151,7 @@ void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) 
     if (transfer.scheduled) {
         mTimingSchedule(&gb->timing, &gb->sio.event, transfer.untilNext);
     }
-    stopAudioSamples(emulator);
+    stopUnusedEvents(emulator);
 }
 
 }  // namespace zorv::player

@@ -29,8 +29,9 @@ struct Emulator {
 
 // Loads and resets the ROM `rom` (the bytes of the file `displayName`, already checked), attaches
 // the serial capture; returns an error message, empty on success (`emulator` is then ready to run).
-// The machine runs headless: no sound is sampled, and the screen is drawn only once setRendering
-// asks for it. Neither changes what the CPU does, nor its timing.
+// The machine runs headless: no sound is sampled, the timer (which the runtime never uses) stands
+// still, and the screen is drawn only once setRendering asks for it. None of it changes what the
+// CPU does, nor its timing.
 std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName);
 void stopEmulator(Emulator& emulator);
 
