@@ -72,7 +72,8 @@ std::vector<KeyPosition> everyKey() {
 
 // Buttons down at the runtime's last poll: none, A after a key, every one (as the player assumes
 // at first), directions of a move (with A), START after a line.
-const std::vector<std::uint32_t> HELD_CASES{0, BUTTON_A, ALL_BUTTONS, BUTTON_DOWN | BUTTON_LEFT | BUTTON_A, BUTTON_START};
+const std::vector<std::uint32_t> HELD_CASES{0, BUTTON_A, ALL_BUTTONS, BUTTON_DOWN | BUTTON_LEFT | BUTTON_A,
+                                            BUTTON_START};
 
 TEST(MoveCursor, MovesAsTheRuntimeForEveryKeyAndDirections) {
     for (KeyPosition key : everyKey()) {
@@ -191,10 +192,10 @@ TEST(PlanKeyPress, ShortPathsAsWorkedOutByHand) {
     };
     const std::vector<Case> cases{
         {A, 0, {BUTTON_A}},
-        {A, BUTTON_A, {0, BUTTON_A}},                         // A again: released first
-        {{.row = 0, .column = 19}, 0, {BUTTON_LEFT, BUTTON_A}},  // T: wrapping left
-        {{.row = 1, .column = 1}, 0, {BUTTON_DOWN | BUTTON_RIGHT, BUTTON_A}},  // V: diagonally
-        {{.row = 4, .column = 0}, BUTTON_UP, {0, BUTTON_UP, BUTTON_A}},          // {: UP released first
+        {A, BUTTON_A, {0, BUTTON_A}},                                             // A again: released first
+        {{.row = 0, .column = 19}, 0, {BUTTON_LEFT, BUTTON_A}},                   // T: wrapping left
+        {{.row = 1, .column = 1}, 0, {BUTTON_DOWN | BUTTON_RIGHT, BUTTON_A}},     // V: diagonally
+        {{.row = 4, .column = 0}, BUTTON_UP, {0, BUTTON_UP, BUTTON_A}},           // {: UP released first
         {{.row = 0, .column = 2}, 0, {BUTTON_RIGHT, 0, BUTTON_RIGHT, BUTTON_A}},  // C: RIGHT twice
     };
     for (const Case& c : cases) {

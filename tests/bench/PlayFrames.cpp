@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorv_play_frames: the program did not end (%s)\n", typist.problem.c_str());
         return 1;
     }
-    std::printf("%ld %ld %zu %ld %.4f\n", runner.frames, typist.frames, typist.input.size(), typist.recoveries, seconds);
+    std::printf("%ld %ld %zu %ld %.4f\n", runner.frames, typist.frames, typist.input.size(), typist.recoveries,
+                seconds);
     return 0;
 }
