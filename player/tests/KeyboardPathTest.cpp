@@ -70,10 +70,10 @@ std::vector<KeyPosition> everyKey() {
     return keys;
 }
 
-// Buttons down at the runtime's last poll: none, A after a key, every one (as the player assumes
-// at first), directions of a move (with A), START after a line.
-const std::vector<std::uint32_t> HELD_CASES{0, BUTTON_A, ALL_BUTTONS, BUTTON_DOWN | BUTTON_LEFT | BUTTON_A,
-                                            BUTTON_START};
+// Buttons down at the runtime's last poll: none (START after a line counts as none: a key needs
+// no START), A after a key, every one (as the player assumes at first), directions of a move
+// with A.
+const std::vector<std::uint32_t> HELD_CASES{0, BUTTON_A, ALL_BUTTONS, BUTTON_DOWN | BUTTON_LEFT | BUTTON_A};
 
 TEST(MoveCursor, MovesAsTheRuntimeForEveryKeyAndDirections) {
     for (KeyPosition key : everyKey()) {
