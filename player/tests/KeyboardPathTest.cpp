@@ -1,11 +1,11 @@
-// The player's key paths played on a model of the runtime's keyboard, written after its assembly
-// (keyboard.s: EditKeys, MoveCursor) step by step, and held against a search of every button
-// sequence on that model.
+// The player's key paths played on a model of the runtime's keyboard (KeyboardModel.h), and held
+// against a search of every button sequence on that model.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
+#include "KeyboardModel.h"
 #include "KeyboardPath.h"
 #include "keyboard_layout.h"
 
@@ -13,62 +13,7 @@ namespace zorv::player {
 namespace {
 
 using namespace zorv::keyboard;
-
-// The runtime's keyboard: one poll a frame; of the buttons newly down, A takes the key under the
-// cursor, B, START and SELECT end or change the line (never wanted on the way to a key), and
-// directions move the cursor as MoveCursor does, counting one button event.
-constexpr int NOTHING_TAKEN = 0;
-constexpr int LINE_BUTTON = -1;
-
-struct KeyboardModel {
-    int row = 0;
-    int column = 0;
-    std::uint32_t held = 0;  // at the last poll
-    int moves = 0;           // button events of directions
-
-    // Returns the key code A took, LINE_BUTTON for B, START or SELECT, or NOTHING_TAKEN.
-    int frame(std::uint32_t buttons) {
-        std::uint32_t pressed = buttons & ~held;
-        held = buttons;
-        if (pressed & BUTTON_A) {
-            return KEYS[row][column];
-        }
-        if (pressed & (BUTTON_B | BUTTON_START | BUTTON_SELECT)) {
-            return LINE_BUTTON;
-        }
-        if (pressed & DIRECTION_BUTTONS) {
-            ++moves;
-            move(pressed);
-        }
-        return NOTHING_TAKEN;
-    }
-
-    void move(std::uint32_t pressed) {
-        if (pressed & BUTTON_UP) {
-            if (row == 0) row = ROW_COUNT;
-            --row;
-        } else if (pressed & BUTTON_DOWN) {
-            ++row;
-            if (row >= ROW_COUNT) row = 0;
-        }
-        if (column >= ROW_LENGTH[row]) column = ROW_LENGTH[row] - 1;
-        if (pressed & BUTTON_LEFT) {
-            if (column == 0) column = ROW_LENGTH[row];
-            --column;
-        } else if (pressed & BUTTON_RIGHT) {
-            ++column;
-            if (column >= ROW_LENGTH[row]) column = 0;
-        }
-    }
-};
-
-std::vector<KeyPosition> everyKey() {
-    std::vector<KeyPosition> keys;
-    for (int row = 0; row < ROW_COUNT; ++row) {
-        for (int column = 0; column < ROW_LENGTH[row]; ++column) keys.push_back({.row = row, .column = column});
-    }
-    return keys;
-}
+using namespace zorv::player::test;
 
 // Buttons down at the runtime's last poll: none (START after a line counts as none: a key needs
 // no START), A after a key, every one (as the player assumes at first), directions of a move
