@@ -1,5 +1,7 @@
 #include "DumpOptions.h"
 
+#include "RomArguments.h"
+
 namespace zorv::dump {
 
 const char* const DUMP_USAGE = "usage: zorvDump ROM [--program NAME|NUMBER]";
@@ -7,30 +9,13 @@ const char* const DUMP_USAGE = "usage: zorvDump ROM [--program NAME|NUMBER]";
 ParsedDumpOptions parseDumpOptions(const std::vector<std::string>& arguments) {
     ParsedDumpOptions parsed;
     DumpOptions& options = parsed.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--program") {
-            if (i + 1 == arguments.size()) {
-                parsed.error = "--program needs a value";
-                return parsed;
-            }
-            options.program = arguments[++i];
-            if (options.program.empty()) {
-                parsed.error = "--program needs a name or a number";
-                return parsed;
-            }
-        } else if (argument.starts_with("--")) {
-            parsed.error = "unknown option '" + argument + "'";
-            return parsed;
-        } else if (options.romPath.empty()) {
-            options.romPath = argument;
-        } else {
-            parsed.error = "more than one ROM given ('" + options.romPath + "', '" + argument + "')";
-            return parsed;
+    for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+        if (!player::takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
+            parsed.error = player::unknownOptionError(arguments[i]);
         }
     }
-    if (options.romPath.empty()) {
-        parsed.error = "no ROM given";
+    if (parsed.error.empty()) {
+        parsed.error = player::missingRomError(options.romPath);
     }
     return parsed;
 }

@@ -2,11 +2,7 @@
 // bytecode of one program or of all, one instruction a line. Exit statuses: 0 listed, 1 zorvDump
 // itself failed (out of memory), 2 bad arguments or a bad ROM (what was listed up to the fault
 // stays on standard output), 4 the listing could not be written.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,22 +12,21 @@
 #include "PlayerFiles.h"
 #include "Printable.h"
 #include "RomDatabase.h"
+#include "ToolMain.h"
 
 namespace {
 
 using namespace zorv;
 using namespace zorv::dump;
 
+using player::EXIT_BAD_USE;
+
+constexpr player::Tool DUMP{.name = "zorvDump", .output = "the listing"};
 constexpr int EXIT_LISTED = 0;
-constexpr int EXIT_INTERNAL = 1;
-constexpr int EXIT_BAD_USE = 2;
-constexpr int EXIT_OUTPUT_FAILED = 4;
 
 // Prints "zorvDump: message" on standard error, after what was listed so far; returns `status`.
 int fail(const std::string& message, int status = EXIT_BAD_USE) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "zorvDump: %s\n", message.c_str());
-    return status;
+    return player::fail(DUMP, message, status);
 }
 
 int runDump(const std::vector<std::string>& arguments) {
@@ -73,26 +68,8 @@ int runDump(const std::vector<std::string>& arguments) {
     return EXIT_LISTED;
 }
 
-int finishOutput(int status) {
-    errno = 0;
-    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
-    if (failed) {
-        return fail(std::string("cannot write the listing: ") + std::strerror(errno != 0 ? errno : EIO),
-                    EXIT_OUTPUT_FAILED);
-    }
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return finishOutput(runDump(std::vector<std::string>(argv + 1, argv + argc)));
-    } catch (const std::bad_alloc&) {
-        return fail("out of memory", EXIT_INTERNAL);
-    } catch (const std::exception& exception) {
-        return fail(std::string("unexpected failure: ") + exception.what(), EXIT_INTERNAL);
-    } catch (...) {
-        return fail("unexpected failure", EXIT_INTERNAL);
-    }
+    return player::runGuarded(DUMP, argc, argv, runDump);
 }

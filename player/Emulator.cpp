@@ -18,6 +18,25 @@ void discardLog(mLogger*, int, mLogLevel, const char*, va_list) {}
 
 mLogger silentLogger{.log = discardLog, .filter = nullptr};
 
+GB* board(const Emulator& emulator) {
+    return static_cast<GB*>(emulator.core->board);
+}
+
+// Two of mGBA's clocked events serve nothing a zorv ROM uses and take a quarter of the emulation's
+// time between them: the sound's samples (nothing listens; the sound registers work as before) and
+// the timer's tick (DIV, TIMA, and the sound's frame sequencer). The runtime never reads or writes a
+// timer register nor enables its interrupt (tests/emulator/RuntimeTimerTest.cpp watches a run for
+// it), so the frozen timer is never seen. Neither event bears on the CPU's timing. The reset and
+// each loaded state schedule them anew.
+void stopUnusedEvents(Emulator& emulator) {
+    GB* gb = board(emulator);
+    mTimingDeschedule(&gb->timing, &gb->audio.sampleEvent);
+    mTimingDeschedule(&gb->timing, &gb->timer.event);
+}
+
+// mGBA skips the drawing of `frameskip` frames after each drawn one; the counter counts them down.
+constexpr int NEVER_DRAW = 1 << 30;
+
 }  // namespace
 
 std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName) {
@@ -47,19 +66,27 @@ std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, con
     }
     core->reset(core);
     emulator.core = core;
+    stopUnusedEvents(emulator);
+    setRendering(emulator, false);
     emulator.serial = std::make_unique<SerialCapture>();
     initSerialCapture(*emulator.serial);
-    GBSIOSetDriver(&static_cast<GB*>(core->board)->sio, &emulator.serial->driver);
+    GBSIOSetDriver(&board(emulator)->sio, &emulator.serial->driver);
     return "";
 }
 
 void stopEmulator(Emulator& emulator) {
     if (emulator.core) {
-        GBSIOSetDriver(&static_cast<GB*>(emulator.core->board)->sio, nullptr);
+        GBSIOSetDriver(&board(emulator)->sio, nullptr);
         mCoreConfigDeinit(&emulator.core->config);
         emulator.core->deinit(emulator.core);
         emulator.core = nullptr;
     }
+}
+
+void setRendering(Emulator& emulator, bool on) {
+    GB* gb = board(emulator);
+    gb->video.frameskip = on ? 0 : NEVER_DRAW;
+    gb->video.frameskipCounter = on ? 0 : NEVER_DRAW;
 }
 
 void runFrame(Emulator& emulator) {
@@ -105,7 +132,7 @@ void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot) {
     std::size_t stateSize = emulator.core->stateSize(emulator.core);
     snapshot.resize(stateSize + sizeof(SerialTransfer));
     emulator.core->saveState(emulator.core, snapshot.data());
-    GB* gb = static_cast<GB*>(emulator.core->board);
+    GB* gb = board(emulator);
     bool scheduled = mTimingIsScheduled(&gb->timing, &gb->sio.event);
     SerialTransfer transfer{scheduled, scheduled ? mTimingUntil(&gb->timing, &gb->sio.event) : 0,
                             gb->sio.remainingBits, gb->sio.pendingSB, gb->sio.period};
@@ -116,7 +143,7 @@ void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) 
     emulator.core->loadState(emulator.core, snapshot.data());
     SerialTransfer transfer;
     std::memcpy(&transfer, snapshot.data() + snapshot.size() - sizeof transfer, sizeof transfer);
-    GB* gb = static_cast<GB*>(emulator.core->board);
+    GB* gb = board(emulator);
     mTimingDeschedule(&gb->timing, &gb->sio.event);
     gb->sio.remainingBits = transfer.remainingBits;
     gb->sio.pendingSB = transfer.pendingSB;
@@ -124,6 +151,7 @@ void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) 
     if (transfer.scheduled) {
         mTimingSchedule(&gb->timing, &gb->sio.event, transfer.untilNext);
     }
+    stopUnusedEvents(emulator);
 }
 
 }  // namespace zorv::player

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Buttons.h"
 #include "SerialCapture.h"
 
 struct mCore;
@@ -19,18 +20,6 @@ constexpr int SCREEN_HEIGHT = 144;
 // mGBA's Game Boy clock runs at twice the T-cycle rate: 8 units per M-cycle.
 constexpr std::int64_t TIMING_UNITS_PER_M_CYCLE = 8;
 
-// Joypad bits as mGBA numbers them.
-enum Button : std::uint32_t {
-    BUTTON_A = 1u << 0,
-    BUTTON_B = 1u << 1,
-    BUTTON_SELECT = 1u << 2,
-    BUTTON_START = 1u << 3,
-    BUTTON_RIGHT = 1u << 4,
-    BUTTON_LEFT = 1u << 5,
-    BUTTON_UP = 1u << 6,
-    BUTTON_DOWN = 1u << 7,
-};
-
 struct Emulator {
     mCore* core = nullptr;
     std::vector<std::uint8_t> rom;          // the ROM's bytes, which mGBA reads in place while it runs
@@ -40,8 +29,16 @@ struct Emulator {
 
 // Loads and resets the ROM `rom` (the bytes of the file `displayName`, already checked), attaches
 // the serial capture; returns an error message, empty on success (`emulator` is then ready to run).
+// The machine runs headless: no sound is sampled, the timer (which the runtime never uses) stands
+// still, and the screen is drawn only once setRendering asks for it. None of it changes what the
+// CPU does, nor its timing.
 std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName);
 void stopEmulator(Emulator& emulator);
+
+// Whether the frames from the next one on are drawn into `screen` (call between frames: a frame
+// is drawn whole or not at all). Without drawing, the video still keeps its modes, LY and STAT,
+// and follows every register write, so the first frame drawn shows the screen right.
+void setRendering(Emulator& emulator, bool on);
 
 void runFrame(Emulator& emulator);
 void stepInstruction(Emulator& emulator);
@@ -51,7 +48,7 @@ std::uint32_t frameCounter(const Emulator& emulator);
 std::int32_t clockNow(const Emulator& emulator);
 
 std::uint8_t readByte(const Emulator& emulator, std::uint16_t address);
-void setButtons(Emulator& emulator, std::uint32_t buttons);
+void setButtons(Emulator& emulator, std::uint32_t buttons);  // a mask of Button bits
 
 // A snapshot of the whole machine, a serial transfer under way included, to run a stretch again.
 void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot);

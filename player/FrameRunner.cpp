@@ -69,6 +69,9 @@ void advanceFrame(FrameRunner& runner) {
     if (watching) {
         saveMachine(emulator, runner.snapshot);
     }
+    if (runner.drawLastFrame && runner.frames + 1 == runner.maxFrames) {
+        setRendering(emulator, true);
+    }
     std::int32_t before = clockNow(emulator);
     runFrame(emulator);
     std::int32_t after = clockNow(emulator);

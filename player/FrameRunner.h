@@ -21,6 +21,7 @@ struct FrameRunner {
     std::FILE* output = nullptr;  // where the program's bytes go, flushed after every frame
     long maxFrames = 0;
     bool countCycles = false;
+    bool drawLastFrame = false;  // the last frame of the budget is drawn, for a screenshot of a timeout
     long frames = 0;
     CycleCount cycles{};
     std::size_t bytesPassedOn = 0;         // of emulator.serial->bytes

@@ -10,6 +10,8 @@ namespace zorv::player {
 struct KeyPosition {
     int row = -1;  // -1: the keyboard has no such key
     int column = -1;
+
+    bool operator==(const KeyPosition&) const = default;
 };
 
 // The grid position of key `code` (a byte, or the end-of-input key code).

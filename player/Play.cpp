@@ -13,16 +13,17 @@ namespace {
 // Frames run after the end before a screenshot, so that the runtime's last drawing shows.
 constexpr int SETTLE_FRAMES = 4;
 
-// Runs the started program to its end, typing the input whenever it asks.
-void playToEnd(FrameRunner& runner, Typist& typist) {
-    for (std::uint8_t state = runtimeState(runner.emulator);
-         state != STATE_ENDED && !runnerStopped(runner) && typist.problem.empty();
-         state = runtimeState(runner.emulator)) {
-        if (state == STATE_WAITING_FOR_INPUT) {
-            pressTowardNextKey(runner, typist);
-        } else {
-            advanceFrame(runner);
-        }
+// The frames are drawn only for the screenshot: after the end the settle frames; at the end of the
+// frame budget its last frame was drawn already; any other stop (an output or input failure) is
+// drawn a frame later, the buttons released.
+void drawForScreenshot(Emulator& emulator, int status, const FrameRunner& runner) {
+    if (status != EXIT_ENDED && outOfFrames(runner)) {
+        return;
+    }
+    setRendering(emulator, true);
+    setButtons(emulator, 0);
+    for (int i = 0; i < (status == EXIT_ENDED ? SETTLE_FRAMES : 1); ++i) {
+        runFrame(emulator);
     }
 }
 
@@ -45,14 +46,31 @@ int outcome(const FrameRunner& runner, const Typist& typist) {
 
 }  // namespace
 
+void playToEnd(FrameRunner& runner, Typist& typist) {
+    for (std::uint8_t state = runtimeState(runner.emulator);
+         state != STATE_ENDED && !runnerStopped(runner) && typist.problem.empty();
+         state = runtimeState(runner.emulator)) {
+        if (state == STATE_WAITING_FOR_INPUT) {
+            long before = runner.frames;
+            typeFrame(runner, typist);
+            typist.frames += runner.frames - before;
+        } else {
+            advanceFrame(runner);
+        }
+    }
+}
+
 int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& typist, int number) {
     Emulator emulator;
     std::string error = startEmulator(emulator, std::move(rom), options.romPath);
     if (!error.empty()) {
         return fail(error);
     }
-    FrameRunner runner{
-        .emulator = emulator, .output = stdout, .maxFrames = options.maxFrames, .countCycles = options.cycles};
+    FrameRunner runner{.emulator = emulator,
+                       .output = stdout,
+                       .maxFrames = options.maxFrames,
+                       .countCycles = options.cycles,
+                       .drawLastFrame = !options.screenshotPath.empty()};
     startProgram(runner, number);
     int status = EXIT_ENDED;
     int started = readWord(emulator, H_PROGRAM_NUMBER_HIGH, H_PROGRAM_NUMBER);
@@ -64,9 +82,7 @@ int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& ty
         status = outcome(runner, typist);
     }
     if (!options.screenshotPath.empty()) {
-        for (int i = 0; status == EXIT_ENDED && i < SETTLE_FRAMES; ++i) {
-            runFrame(emulator);
-        }
+        drawForScreenshot(emulator, status, runner);
         error = writeScreenshot(options.screenshotPath, emulator.screen, SCREEN_WIDTH, SCREEN_HEIGHT);
         if (!error.empty()) {
             int failed = fail(error, EXIT_OUTPUT_FAILED);

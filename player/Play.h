@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "FrameRunner.h"
 #include "PlayerOptions.h"
 #include "Typing.h"
 
 namespace zorv::player {
+
+// Runs the started program to its end (or until the run stops), typing the input whenever the
+// keyboard is shown; the frames spent typing count in typist.frames.
+void playToEnd(FrameRunner& runner, Typist& typist);
 
 // Plays program `number` (1-based) of `rom`, the bytes of options.romPath; returns the exit status
 // (see Failure.h) after printing the message that goes with it.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "RomArguments.h"
+
 namespace zorv::player {
 
 const char* const PLAYER_USAGE =
@@ -25,46 +27,32 @@ bool parseFrameCount(const std::string& text, long& count) {
 ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
     ParsedPlayerOptions parsed;
     PlayerOptions& options = parsed.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
+    for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+        if (takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
+            continue;
+        }
         const std::string& argument = arguments[i];
-        bool takesValue = argument == "--program" || argument == "--input" || argument == "--screenshot" ||
-                          argument == "--max-frames";
+        bool takesValue = argument == "--input" || argument == "--screenshot" || argument == "--max-frames";
         if (takesValue && i + 1 == arguments.size()) {
             parsed.error = argument + " needs a value";
-            return parsed;
-        }
-        if (argument == "--program") {
-            options.program = arguments[++i];
-            if (options.program.empty()) {
-                parsed.error = "--program needs a name or a number";
-                return parsed;
-            }
         } else if (argument == "--input" || argument == "--screenshot") {
             // An empty path would silently mean standard input, or no screenshot.
             (argument == "--input" ? options.inputPath : options.screenshotPath) = arguments[++i];
             if (arguments[i].empty()) {
                 parsed.error = argument + " needs a file name";
-                return parsed;
             }
         } else if (argument == "--max-frames") {
             if (!parseFrameCount(arguments[++i], options.maxFrames)) {
                 parsed.error = "--max-frames needs a positive whole number, not '" + arguments[i] + "'";
-                return parsed;
             }
         } else if (argument == "--cycles") {
             options.cycles = true;
-        } else if (argument.starts_with("--")) {
-            parsed.error = "unknown option '" + argument + "'";
-            return parsed;
-        } else if (options.romPath.empty()) {
-            options.romPath = argument;
         } else {
-            parsed.error = "more than one ROM given ('" + options.romPath + "', '" + argument + "')";
-            return parsed;
+            parsed.error = unknownOptionError(argument);
         }
     }
-    if (options.romPath.empty()) {
-        parsed.error = "no ROM given";
+    if (parsed.error.empty()) {
+        parsed.error = missingRomError(options.romPath);
     }
     return parsed;
 }

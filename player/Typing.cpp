@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "KeyboardKeys.h"
-#include "MenuSelect.h"
+#include "KeyboardPath.h"
 #include "RuntimeState.h"
 #include "keyboard_layout.h"
 
 namespace zorv::player {
 namespace {
+
+// After the runtime missed a planned press: frames with every button up, so that its next poll
+// surely sees them released.
+constexpr int RECOVERY_FRAMES = 2;
 
 // Reads one more byte from a live input, when there is one and nothing is left to type.
 void readLiveByte(Typist& typist) {
@@ -32,33 +36,75 @@ void readLiveByte(Typist& typist) {
     }
 }
 
+KeyPosition runtimeCursor(const Emulator& emulator) {
+    return KeyPosition{.row = readByte(emulator, H_KEYBOARD_ROW), .column = readByte(emulator, H_KEYBOARD_COLUMN)};
+}
+
+// A button of the line: pressed anew, so released first if the runtime saw it down.
+std::vector<std::uint32_t> planLineButton(std::uint32_t held, std::uint32_t button) {
+    if (held & button) {
+        return {0, button};
+    }
+    return {button};
+}
+
+std::vector<std::uint32_t> planNextByte(const Emulator& emulator, const Typist& typist) {
+    if (typist.next >= typist.input.size()) {
+        return planLineButton(typist.held, BUTTON_SELECT);
+    }
+    std::uint8_t byte = typist.input[typist.next];
+    if (byte == zorv::keyboard::KEY_NEWLINE) {
+        return planLineButton(typist.held, BUTTON_START);
+    }
+    return planKeyPress(runtimeCursor(emulator), typist.held, keyPosition(byte));
+}
+
+void recover(FrameRunner& runner, Typist& typist) {
+    setButtons(runner.emulator, 0);
+    for (int i = 0; i < RECOVERY_FRAMES; ++i) {
+        advanceFrame(runner);
+    }
+    typist.held = 0;
+    ++typist.recoveries;
+    typist.plan.clear();
+    typist.step = 0;
+}
+
 }  // namespace
 
-void pressTowardNextKey(FrameRunner& runner, Typist& typist) {
+void typeFrame(FrameRunner& runner, Typist& typist) {
     readLiveByte(typist);
     if (!typist.problem.empty()) {
         return;
     }
-    if (typist.next >= typist.input.size()) {
-        press(runner, BUTTON_SELECT);
-        return;
-    }
-    std::uint8_t byte = typist.input[typist.next];
-    if (byte == zorv::keyboard::KEY_NEWLINE) {
-        if (press(runner, BUTTON_START)) {
-            ++typist.next;
+    Emulator& emulator = runner.emulator;
+    if (typist.plan.empty()) {
+        typist.plan = planNextByte(emulator, typist);
+        typist.step = 0;
+        if (typist.plan.empty()) {  // a cursor off the keyboard: not the runtime's
+            recover(runner, typist);
+            return;
         }
+    }
+    std::uint32_t buttons = typist.plan[typist.step];
+    std::uint32_t pressed = buttons & ~typist.held;
+    KeyPosition cursor = runtimeCursor(emulator);
+    std::uint8_t events = readByte(emulator, H_BUTTON_EVENTS);
+    setButtons(emulator, buttons);
+    advanceFrame(runner);
+    typist.held = buttons;
+    // The runtime counts one event for each poll it acts on; a move must land where planned.
+    bool acted = readByte(emulator, H_BUTTON_EVENTS) != events;
+    bool moves = pressed != 0 && (pressed & ~DIRECTION_BUTTONS) == 0;
+    if (acted != (pressed != 0) || (moves && runtimeCursor(emulator) != moveCursor(cursor, pressed))) {
+        recover(runner, typist);
         return;
     }
-    KeyPosition key = keyPosition(byte);
-    int row = readByte(runner.emulator, H_KEYBOARD_ROW);
-    int column = readByte(runner.emulator, H_KEYBOARD_COLUMN);
-    if (row != key.row) {
-        press(runner, row < key.row ? BUTTON_DOWN : BUTTON_UP);
-    } else if (column != key.column) {
-        press(runner, column < key.column ? BUTTON_RIGHT : BUTTON_LEFT);
-    } else if (press(runner, BUTTON_A)) {
-        ++typist.next;
+    if (++typist.step == typist.plan.size()) {
+        typist.next += typist.next < typist.input.size();
+        typist.plan.clear();
+        // The program runs on after START or SELECT; no button stays down meanwhile.
+        setButtons(emulator, 0);
     }
 }
 

@@ -1,4 +1,4 @@
-// Typing the program's input on the runtime's on-screen keyboard, a key at a time.
+// Typing the program's input on the runtime's on-screen keyboard, a frame at a time.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Buttons.h"
 #include "FrameRunner.h"
 
 namespace zorv::player {
@@ -19,13 +20,22 @@ struct Typist {
     std::FILE* live = nullptr;
     std::string problem{};  // why typing stopped: a live byte that cannot be typed, or a failed read
     std::size_t liveLineLength = 0;  // bytes read live since the last newline
+    long frames = 0;                 // frames run while typing (the keyboard shown)
+    // The buttons down at the runtime's last poll of the keyboard. At first every one, as the
+    // menu's last press may still count as held.
+    std::uint32_t held = ALL_BUTTONS;
+    std::vector<std::uint32_t> plan{};  // the buttons of each frame that types the next byte
+    std::size_t step = 0;               // the plan's next frame
+    long recoveries = 0;                // times the runtime did not act as planned
 };
 
-// With the keyboard shown: one button press toward typing the next byte (a cursor move, the key
-// itself, or START for a newline), or SELECT once every byte is typed, which hands the program
-// what is typed of the line and then end of input. A live byte that cannot be typed (see
-// firstUntypeable), or a live read that fails, sets `problem` and presses nothing.
-void pressTowardNextKey(FrameRunner& runner, Typist& typist);
+// With the keyboard shown: runs one frame of typing the next byte (a cursor move, the key itself,
+// START for a newline, or a release before a button pressed again), or of SELECT once every byte
+// is typed, which hands the program what is typed of the line and then end of input. Every frame
+// is checked against the runtime's button events and cursor; when the runtime did not act as
+// planned, the buttons are released for a while and the byte is planned anew. A live byte that
+// cannot be typed (see firstUntypeable), or a live read that fails, sets `problem` and runs nothing.
+void typeFrame(FrameRunner& runner, Typist& typist);
 
 // The message for input byte `index` (0-based) of value `byte`, which the keyboard has no key for.
 std::string untypeableMessage(std::size_t index, std::uint8_t byte);

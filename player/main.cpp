@@ -3,10 +3,7 @@
 // in Failure.h.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -74,27 +71,10 @@ int runPlayer(const std::vector<std::string>& arguments) {
     return play(options, std::move(rom), typist, number);
 }
 
-// The program's bytes are flushed after every frame and a failure stops the run; this catches
-// anything left. (A closed standard output that was never written to is no failure.)
-int finishOutput(int status) {
-    errno = 0;
-    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
-    if (failed && status != EXIT_OUTPUT_FAILED) {
-        return fail(outputFailure(errno != 0 ? errno : EIO), EXIT_OUTPUT_FAILED);
-    }
-    return status;
-}
-
 }  // namespace
 
+// The program's bytes are flushed after every frame and a failure stops the run; the guard's check
+// of standard output at the end catches anything left.
 int main(int argc, char** argv) {
-    try {
-        return finishOutput(runPlayer(std::vector<std::string>(argv + 1, argv + argc)));
-    } catch (const std::bad_alloc&) {
-        return fail("out of memory", EXIT_INTERNAL);
-    } catch (const std::exception& exception) {
-        return fail(std::string("unexpected failure: ") + exception.what(), EXIT_INTERNAL);
-    } catch (...) {
-        return fail("unexpected failure", EXIT_INTERNAL);
-    }
+    return runGuarded(PLAYER, argc, argv, runPlayer);
 }

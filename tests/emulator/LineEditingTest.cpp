@@ -62,12 +62,18 @@ protected:
         ASSERT_EQ(runtimeState(emulator), state) << "after " << runner->frames << " frames";
     }
 
-    // Types `keys` on the keyboard as zorvPlay does: a newline is START.
-    void type(const std::string& keys) {
-        Typist typist{{keys.begin(), keys.end()}};
+    // Types `keys` on the keyboard as zorvPlay does: a newline is START. Frames while the
+    // program reads a line run untyped; returns how often the typist had to fall back.
+    long type(const std::string& keys, std::uint32_t held = ALL_BUTTONS) {
+        Typist typist{.input = {keys.begin(), keys.end()}, .held = held};
         while (typist.next < typist.input.size() && !outOfFrames(*runner)) {
-            pressTowardNextKey(*runner, typist);
+            if (runtimeState(emulator) == STATE_WAITING_FOR_INPUT) {
+                typeFrame(*runner, typist);
+            } else {
+                advanceFrame(*runner);
+            }
         }
+        return typist.recoveries;
     }
 
     // Moves the cursor onto the key of `code` and presses A; true when the runtime acted on it.
@@ -158,6 +164,29 @@ TEST_F(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
     type("B\n");
     waitFor(STATE_WAITING_FOR_INPUT);
     EXPECT_EQ(serialAtTheEnd(), std::string(ROOM - 1, 'A') + "B\n");
+}
+
+// zorvPlay plans a step a frame: a new button each poll, diagonal moves, the keyboard's wraps. Lines
+// that walk every key backward, cross both wraps, repeat keys and end empty must be taken frame
+// for frame, without one fallback.
+TEST_F(LineEditing, TheTypistsPlansAreTakenFrameForFrame) {
+    start(ECHO);
+    std::string lines;
+    for (int value = 126; value >= 32; --value) lines += static_cast<char>(value);
+    lines += "\naaAAzz  ~~TA{]An\n\nQ\n";
+    EXPECT_EQ(type(lines), 0);
+    EXPECT_EQ(serialAtTheEnd(), lines);
+}
+
+// A press the runtime does not take (its last poll saw the button down already) is noticed by the
+// missing button event: the typist releases everything and plans the key again.
+TEST_F(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
+    start(ECHO);
+    setButtons(emulator, BUTTON_RIGHT);
+    advanceFrame(*runner);
+    ASSERT_EQ(readByte(emulator, H_KEYBOARD_COLUMN), 1) << "the cursor on B, RIGHT held";
+    EXPECT_EQ(type("C\n", 0), 1) << "the typist, told nothing is held, presses RIGHT in vain once";
+    EXPECT_EQ(serialAtTheEnd(), "C\n");
 }
 
 }  // namespace
