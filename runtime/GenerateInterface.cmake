@@ -1,8 +1,9 @@
 # Turns interface.txt into the runtime's assembler include and the C++ header for the tools.
 # Usage: cmake -DINTERFACE=interface.txt -DASM_OUTPUT=runtime_interface.inc
 #              -DHEADER_OUTPUT=runtime_interface.h -P GenerateInterface.cmake
-# Fails, naming the line, on a malformed list, a name or an HRAM address given twice (a buffer
-# claims each of its bytes), an address outside HRAM, or a tape outside WRAM.
+# Fails, naming the line, on a malformed list, a name, an HRAM address (a buffer claims each of its
+# bytes) or a state value given twice, a public buffer, an address outside HRAM, or a tape outside
+# WRAM.
 
 cmake_minimum_required(VERSION 3.25)
 
