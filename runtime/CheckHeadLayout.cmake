@@ -3,6 +3,8 @@
 # Usage: cmake -DIHX=head.ihx -DLIMIT=12288 -P CheckHeadLayout.cmake
 
 file(STRINGS "${IHX}" records)
+# Each data record as "start:end", its start offset to five digits so that a text sort orders
+# the records by address.
 set(ranges "")
 foreach(record IN LISTS records)
   if(NOT record MATCHES "^:[0-9A-Fa-f]+")
@@ -14,26 +16,18 @@ foreach(record IN LISTS records)
   if(NOT type_hex STREQUAL "00")
     continue()
   endif()
-  math(EXPR first "0x${address_hex}")
+  math(EXPR key "100000 + 0x${address_hex}")
   math(EXPR end "0x${address_hex} + 0x${count_hex}")
   if(end GREATER LIMIT)
     message(FATAL_ERROR "runtime byte at 0x${address_hex} reaches past the head limit ${LIMIT}")
   endif()
-  list(APPEND ranges "${first}:${end}")
+  list(APPEND ranges "${key}:${end}")
 endforeach()
 
-# Overlap check: sort the ranges by start and compare each with the one before.
-set(keyed "")
-foreach(range IN LISTS ranges)
-  string(REPLACE ":" ";" pair "${range}")
-  list(GET pair 0 first)
-  list(GET pair 1 end)
-  math(EXPR key "100000 + ${first}")
-  list(APPEND keyed "${key}:${end}")
-endforeach()
-list(SORT keyed)
+# Overlap check: each range, in address order, starts at or after the end of the one before.
+list(SORT ranges)
 set(previous_end 0)
-foreach(range IN LISTS keyed)
+foreach(range IN LISTS ranges)
   string(REPLACE ":" ";" pair "${range}")
   list(GET pair 0 key)
   list(GET pair 1 end)

@@ -1,8 +1,9 @@
 # Turns interface.txt into the runtime's assembler include and the C++ header for the tools.
 # Usage: cmake -DINTERFACE=interface.txt -DASM_OUTPUT=runtime_interface.inc
 #              -DHEADER_OUTPUT=runtime_interface.h -P GenerateInterface.cmake
-# Fails, naming the line, on a malformed list, a name or an HRAM address given twice (a buffer
-# claims each of its bytes), an address outside HRAM, or a tape outside WRAM.
+# Fails, naming the line, on a malformed list, a name, an HRAM address (a buffer claims each of its
+# bytes) or a state value given twice, a public buffer, an address outside HRAM, or a tape outside
+# WRAM.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -69,10 +70,9 @@ foreach(line IN LISTS lines)
     if(address LESS HRAM_FIRST OR end GREATER HRAM_END)
       message(FATAL_ERROR "${INTERFACE}: address outside HRAM 0xFF80..0xFFFE: ${line}")
     endif()
-    foreach(byte RANGE ${address} ${end})
-      if(byte LESS end)
-        claim(addresses ${byte} "a second variable at the same address")
-      endif()
+    math(EXPR last "${end} - 1")
+    foreach(byte RANGE ${address} ${last})
+      claim(addresses ${byte} "a second variable at the same address")
     endforeach()
     if(hram_start STREQUAL "" OR address LESS hram_start)
       set(hram_start ${address})

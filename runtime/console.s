@@ -12,13 +12,10 @@
 	.module console
 	.include "hardware.inc"
 	.include "memory.inc"
-	.include "keyboard_layout.inc"
 
 	.globl ConsoleReset, ConsolePutByte, ConsoleNewline, ConsoleEndLine, ConsolePrint
 	.globl ConsoleBackspace, ConsoleApplyView, MapRowAddress, GlyphTile
 	.globl VramPut, VramClearRow
-
-CONSOLE_ROWS_ABOVE_KEYBOARD = SCREEN_ROWS - (KEYBOARD_ROW_COUNT + 1)
 
 	; The cursor moves along a row by its low byte alone: rows start at multiples of 32 in a
 	; page-aligned map, and a row's 20 columns (and the full-line column 20) stay below the next.

@@ -3,7 +3,6 @@
 	.module header
 	.include "hardware.inc"
 	.include "memory.inc"
-	.include "keyboard_layout.inc"
 
 	.globl Boot
 	.globl FontGlyphs, FontSymbols, FONT_GLYPH_COUNT, FONT_SYMBOL_COUNT
@@ -80,8 +79,8 @@ Boot:
 	ldh (rSCX),a
 	ldh (rSCY),a
 	ldh (rSC),a
-	; The keyboard window: a rule row above the key rows, at the bottom of the screen.
-	ld a,#(SCREEN_ROWS - 1 - KEYBOARD_ROW_COUNT) * 8
+	; The keyboard window, below the console's rows.
+	ld a,#CONSOLE_ROWS_ABOVE_KEYBOARD * 8
 	ldh (rWY),a
 	ld a,#7
 	ldh (rWX),a
