@@ -1,5 +1,6 @@
 // Arbitrary images through the two readers of cartridge images besides the emulator: the header
-// fixer's logic (fixImage with any switches) and zorvPlay's reader of the program directory.
+// fixer's logic (fixImage with any switches) and the reader of the program directory that zorvPlay
+// and zorvDump share.
 //
 // The input: byte 0 holds the fixer's switches (bit 0 -p, bit 1 -v, bit 2 -b with byte 1 as the
 // cartridge type) and, in bits 3 to 7, the image size: 0 takes the rest of the input as the image,
