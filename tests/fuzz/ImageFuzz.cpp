@@ -1,5 +1,6 @@
 // Arbitrary images through the two readers of cartridge images besides the emulator: the header
-// fixer's logic (fixImage with any switches) and zorvPlay's reader of the program directory.
+// fixer's logic (fixImage with any switches) and the reader of the program directory that zorvPlay
+// and zorvDump share.
 //
 // The input: byte 0 holds the fixer's switches (bit 0 -p, bit 1 -v, bit 2 -b with byte 1 as the
 // cartridge type) and, in bits 3 to 7, the image size: 0 takes the rest of the input as the image,
@@ -63,6 +64,14 @@ void checkDirectory(const Image& image) {
     }
 }
 
+// 32 KiB, 64 KiB, ... 8 MiB: the sizes the header's ROM size code can name.
+bool isRomSize(std::size_t size) {
+    for (std::size_t rom = 0x8000; rom <= 0x800000; rom *= 2) {
+        if (size == rom) return true;
+    }
+    return false;
+}
+
 // The original with the fields that the switches write taken from the fixed image: every other
 // byte must be as it was.
 Image withFixedFields(const Image& original, const Image& fixed, const fixer::FixerOptions& options) {
@@ -84,10 +93,8 @@ void checkFix(const Image& original, const fixer::FixerOptions& options) {
     Image image = original;
     fixer::FixResult result = fixer::fixImage(image, options);
     bool tooBig = (options.pad || options.fixHeader) && original.size() > 8 * 1024 * 1024;
-    bool romSize = false;
-    for (std::size_t rom = 0x8000; rom <= 0x800000; rom *= 2) romSize = romSize || original.size() == rom;
     // A size code for a file that is not that size would be a header that lies.
-    bool sizeWithoutPad = options.fixHeader && !options.pad && !romSize;
+    bool sizeWithoutPad = options.fixHeader && !options.pad && !isRomSize(original.size());
     if (!result.error.empty()) {
         require(original.size() < 0x150 || tooBig || sizeWithoutPad, "a refusal has its reason");
         require(image == original, "a refused image is left unchanged");
@@ -96,9 +103,7 @@ void checkFix(const Image& original, const fixer::FixerOptions& options) {
     require(original.size() >= 0x150 && !tooBig && !sizeWithoutPad,
             "an image without header, too big, or of no ROM size under -v alone is refused");
     if (options.pad) {
-        bool valid = false;
-        for (std::size_t rom = 0x8000; rom <= 0x800000; rom *= 2) valid = valid || image.size() == rom;
-        require(valid, "a padded image has a valid ROM size");
+        require(isRomSize(image.size()), "a padded image has a valid ROM size");
         require(image.size() >= original.size() && (image.size() == 0x8000 || image.size() / 2 < original.size()),
                 "padding goes to the smallest valid ROM size that holds the image");
         require(std::all_of(image.begin() + static_cast<std::ptrdiff_t>(original.size()), image.end(),

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "KeyboardKeys.h"
 #include "keyboard_layout.h"
 
 namespace zorv::gambatte {
 namespace {
 
 KeyboardCursor keyOf(char byte) {
-    for (int row = 0; row < keyboard::ROW_COUNT; ++row) {
-        for (int column = 0; column < keyboard::ROW_LENGTH[row]; ++column) {
-            if (keyboard::KEYS[row][column] == static_cast<unsigned char>(byte)) return {row, column};
-        }
+    player::KeyPosition key = player::keyPosition(static_cast<unsigned char>(byte));
+    if (key.row < 0) {
+        throw std::invalid_argument("no key types byte " + std::to_string(static_cast<unsigned char>(byte)));
     }
-    throw std::invalid_argument("no key types byte " + std::to_string(static_cast<unsigned char>(byte)));
+    return {key.row, key.column};
 }
 
 std::string presses(const char* button, int count) {

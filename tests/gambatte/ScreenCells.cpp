@@ -13,6 +13,7 @@ std::string cellText(int tile) {
     case 1: return "↵";
     case 2: return "␄";
     case 3: return "─";
+    case 4: return "⌫";
     case 127: return "▯";
     default: return " ";
     }
@@ -45,11 +46,11 @@ TileSet readTileSet(const std::uint8_t* tileData) {
     std::vector<int> order;
     for (int base : {0, TILE_INVERTED}) {
         for (int tile = 32; tile <= 127; ++tile) order.push_back(base + tile);
-        for (int tile = 1; tile <= 3; ++tile) order.push_back(base + tile);
+        for (int tile = 1; tile <= 4; ++tile) order.push_back(base + tile);
     }
     for (int base : {0, TILE_INVERTED}) {
         order.push_back(base);
-        for (int tile = 4; tile < 32; ++tile) order.push_back(base + tile);
+        for (int tile = 5; tile < 32; ++tile) order.push_back(base + tile);
     }
     TileSet set;
     for (int tile : order) set.tileByLook.emplace(lookOfTile(tileData, tile), tile);

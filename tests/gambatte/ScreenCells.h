@@ -1,5 +1,5 @@
 // Reading a Game Boy screen back as text: each 8x8 cell of the 20 x 18 grid matched against the
-// tiles the runtime loaded into VRAM (0 blank, 1..3 keyboard symbols, 32..126 the characters, 127
+// tiles the runtime loaded into VRAM (0 blank, 1..4 keyboard symbols, 32..126 the characters, 127
 // the placeholder, 128..255 the same inverted for the keyboard cursor). Works on the pixels of any
 // emulator: colours are first reduced to the four DMG shades, so palettes do not matter.
 #pragma once
@@ -43,7 +43,8 @@ struct ScreenCells {
 ScreenCells readCells(const Shades& screen, const TileSet& tiles);
 
 // Each row as text: a character per cell (inverted ones as the plain character), the keyboard
-// symbols, placeholder and unknown cells as "↵", "␄", "─", "▯" and "▒".
+// symbols (newline, end of input, rule, delete), placeholder and unknown cells as "↵", "␄", "─",
+// "⌫", "▯" and "▒".
 std::vector<std::string> rowTexts(const ScreenCells& cells);
 
 // True when some row holds `text`.

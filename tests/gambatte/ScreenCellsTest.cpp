@@ -49,12 +49,14 @@ TEST(ScreenCells, CellsReadAsTheTilesDrawnWithLookAlikesNamedByTheirCharacter) {
     d.defineTile('A', [](int x, int y) { return (x + y) % 4; });
     d.defineTile('B', [](int x, int) { return x < 4 ? 3 : 1; });
     d.defineTile(1, [](int x, int y) { return x == y ? 3 : 0; });  // the newline key
+    d.defineTile(4, [](int x, int y) { return x + y == 7 ? 3 : 0; });  // the delete key
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) d.draw(row, column, 0);
     }
     d.draw(0, 0, 'A');
     d.draw(0, 1, 'B' + 128);
     d.draw(0, 2, 'A');
+    d.draw(5, 18, 4);
     d.draw(5, 19, 1);
     d.draw(17, 0, 128);  // an inverted blank: the keyboard cursor on the space key
     d.rgb[(3 * 8 * SCREEN_WIDTH + 4 * 8) * 3] = 0;  // one dark pixel: no tile looks like it
@@ -70,7 +72,7 @@ TEST(ScreenCells, CellsReadAsTheTilesDrawnWithLookAlikesNamedByTheirCharacter) {
     std::vector<std::string> rows = rowTexts(cells);
     EXPECT_EQ(rows[0], "ABA                 ");
     EXPECT_EQ(rows[3], "    ▒               ");
-    EXPECT_EQ(rows[5], "                   ↵");
+    EXPECT_EQ(rows[5], "                  ⌫↵");
     EXPECT_TRUE(showsText(cells, "BA "));
     EXPECT_FALSE(showsText(cells, "AB A"));
     std::string described = describeScreen(cells);

@@ -4,11 +4,12 @@
 #include "codegen/Decode.h"
 #include "rom/DatabaseReader.h"
 #include "rom/ProgramWalk.h"
+#include "runtime_interface.h"
 
 namespace zorv::test {
 
 ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long long stepLimit) {
-    constexpr int TAPE = RUNTIME_TAPE_CELLS;
+    constexpr int TAPE = runtime::TAPE_SIZE;
     ImageRun run;
     DatabaseReading directory = readFileDatabase(rom);
     if (directory.fault != DatabaseFault::None ||

@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime_interface.h"
-
 namespace zorv::test {
-
-constexpr int RUNTIME_TAPE_CELLS = runtime::TAPE_SIZE;
 
 struct ImageRun {
     bool ended = false;    // OP_END was reached

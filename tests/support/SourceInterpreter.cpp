@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ImageInterpreter.h"
+#include "runtime_interface.h"
 
 namespace zorv::test {
 namespace {
@@ -28,7 +28,7 @@ bool pairBrackets(const std::string& source, std::vector<std::size_t>& partner) 
 }  // namespace
 
 SourceRun runSource(const std::string& source, long long stepLimit) {
-    constexpr int TAPE = RUNTIME_TAPE_CELLS;
+    constexpr int TAPE = runtime::TAPE_SIZE;
     SourceRun run;
     std::vector<std::size_t> partner;
     run.balanced = pairBrackets(source, partner);

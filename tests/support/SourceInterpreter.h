@@ -1,6 +1,6 @@
-// The reference meaning of a Brainfuck source, run straight from its text: an 8,192-cell circular
-// tape of bytes and end of input (cell unchanged) at every read, as the runtime gives it. Compiled
-// images are compared with it; it shares nothing with the compiler.
+// The reference meaning of a Brainfuck source, run straight from its text: a circular tape of the
+// runtime's TAPE_SIZE byte cells and end of input (cell unchanged) at every read, as the runtime
+// gives it. Compiled images are compared with it; it shares nothing with the compiler.
 #pragma once
 
 #include <string>
