@@ -21,6 +21,10 @@ constexpr std::size_t imageOffset(std::uint8_t number, std::uint16_t address) {
     return std::size_t{number} * BANK_SIZE + (address - std::size_t{BANK_WINDOW});
 }
 
+// True when window address `address` of bank `bank` is a byte of the image's code banks (bank 0 is
+// not one of them).
+bool holdsCode(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address);
+
 // "1:400E": a code address and the bank it belongs to, as the listings and messages show them.
 std::string bankAddress(std::uint8_t bank, std::uint16_t address);
 
