@@ -92,18 +92,24 @@ consteval bool rowsAreDistinct() {
 }
 static_assert(rowsAreDistinct(), "two rows of OPCODES share a value or a name");
 
-// The table row of an opcode, for constants derived from the table.
-consteval const OpcodeInfo& opcodeInfo(Opcode opcode) {
+// The table entry of an opcode, or null for a value outside the instruction set.
+constexpr const OpcodeInfo* findOpcode(std::uint8_t value) {
     for (const OpcodeInfo& info : OPCODES) {
-        if (info.value == opcode) {
-            return info;
+        if (info.value == value) {
+            return &info;
         }
     }
-    throw "no row of OPCODES has this value";
+    return nullptr;
 }
 
-// The table entry of an opcode, or null for a value outside the instruction set.
-const OpcodeInfo* findOpcode(std::uint8_t value);
+// The table row of an opcode, for constants derived from the table.
+consteval const OpcodeInfo& opcodeInfo(Opcode opcode) {
+    const OpcodeInfo* info = findOpcode(opcode);
+    if (info == nullptr) {
+        throw "no row of OPCODES has this value";
+    }
+    return *info;
+}
 
 struct Instruction {
     std::uint8_t opcode = 0;
