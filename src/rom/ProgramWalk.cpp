@@ -53,12 +53,6 @@ bool holdsCode(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint
     return bank != 0 && address >= BANK_WINDOW && std::size_t{address} - BANK_WINDOW < bankBytes(image, bank).size();
 }
 
-std::string bankAddress(std::uint8_t bank, std::uint16_t address) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u:%04X", unsigned{bank}, unsigned{address});
-    return text;
-}
-
 std::string walkProgram(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address,
                         const InstructionVisitor& visit) {
     if (!holdsCode(image, bank, address)) {
