@@ -4,6 +4,15 @@
 
 namespace zorv {
 
+const OpcodeInfo* findOpcode(std::uint8_t value) {
+    for (const OpcodeInfo& info : OPCODES) {
+        if (info.value == value) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
 InstructionShape instructionSize(std::uint8_t opcode, std::uint8_t operand) {
     if (opcode == OP_LOOP_BEGIN || opcode == OP_LOOP_END) {
         return {4, 1};

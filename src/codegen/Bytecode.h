@@ -92,24 +92,20 @@ consteval bool rowsAreDistinct() {
 }
 static_assert(rowsAreDistinct(), "two rows of OPCODES share a value or a name");
 
-// The table entry of an opcode, or null for a value outside the instruction set.
-constexpr const OpcodeInfo* findOpcode(std::uint8_t value) {
+// The table row of an opcode, for constants derived from the table. A search of its own: findOpcode's
+// null for a missing row would not do here, since GCC under -fsanitize=undefined does not take the
+// comparison of a row's address with null as a constant expression.
+consteval const OpcodeInfo& opcodeInfo(Opcode opcode) {
     for (const OpcodeInfo& info : OPCODES) {
-        if (info.value == value) {
-            return &info;
+        if (info.value == opcode) {
+            return info;
         }
     }
-    return nullptr;
+    throw "no row of OPCODES has this value";
 }
 
-// The table row of an opcode, for constants derived from the table.
-consteval const OpcodeInfo& opcodeInfo(Opcode opcode) {
-    const OpcodeInfo* info = findOpcode(opcode);
-    if (info == nullptr) {
-        throw "no row of OPCODES has this value";
-    }
-    return *info;
-}
+// The table entry of an opcode, or null for a value outside the instruction set.
+const OpcodeInfo* findOpcode(std::uint8_t value);
 
 struct Instruction {
     std::uint8_t opcode = 0;
