@@ -1,5 +1,6 @@
 # libmgba as the imported target mgba::mgba, when it is installed (Debian: libmgba-dev). zorvPlay
-# cannot do without it; the fixer's tests use it for one check and leave that check out without it.
+# cannot do without it; the fixer's and zorvBuild's tests read the fixed header with its loader and
+# leave that check out without it.
 # mgba/flags.h, installed with the headers, sets the library's feature defines (M_CORE_GB among
 # them), so no defines are needed here.
 find_library(MGBA_LIBRARY mgba)

@@ -43,6 +43,12 @@ void encodeInstruction(const Instruction& instruction, std::vector<std::uint8_t>
     }
 }
 
+std::string bankAddress(std::uint8_t bank, std::uint16_t address) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u:%04X", unsigned{bank}, unsigned{address});
+    return text;
+}
+
 std::string disassemble(const Instruction& instruction) {
     const OpcodeInfo* info = findOpcode(instruction.opcode);
     char text[64];
@@ -60,9 +66,7 @@ std::string disassemble(const Instruction& instruction) {
             std::snprintf(text, sizeof text, "%s -> %u", info->name, unsigned{instruction.targetBank});
             break;
         case Encoding::WithJumpTarget:
-            std::snprintf(text, sizeof text, "%s -> %u:%04X", info->name, unsigned{instruction.targetBank},
-                          unsigned{instruction.target});
-            break;
+            return std::string(info->name) + " -> " + bankAddress(instruction.targetBank, instruction.target);
     }
     return text;
 }

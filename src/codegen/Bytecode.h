@@ -92,7 +92,9 @@ consteval bool rowsAreDistinct() {
 }
 static_assert(rowsAreDistinct(), "two rows of OPCODES share a value or a name");
 
-// The table row of an opcode, for constants derived from the table.
+// The table row of an opcode, for constants derived from the table. A search of its own: findOpcode's
+// null for a missing row would not do here, since GCC under -fsanitize=undefined does not take the
+// comparison of a row's address with null as a constant expression.
 consteval const OpcodeInfo& opcodeInfo(Opcode opcode) {
     for (const OpcodeInfo& info : OPCODES) {
         if (info.value == opcode) {
@@ -125,6 +127,10 @@ InstructionShape instructionSize(std::uint8_t opcode, std::uint8_t operand);
 
 // Appends the instruction's bytes; nothing for an opcode outside the instruction set.
 void encodeInstruction(const Instruction& instruction, std::vector<std::uint8_t>& out);
+
+// "1:400E": a code address and the bank it belongs to, as disassemble, the listings and messages
+// show them.
+std::string bankAddress(std::uint8_t bank, std::uint16_t address);
 
 // One line for a human: "OP_INC_N 3", "OP_LOOP_BEGIN -> 1:400E", "OP_BANK_SWITCH -> 2".
 std::string disassemble(const Instruction& instruction);

@@ -1,6 +1,6 @@
 // The web form of starting a program: a browser has no child processes, and the one program that
 // zorvBuild starts is our own header fixer, so it is linked in and runs inside this process, on the
-// same standard streams and the same files. Chosen in place of Process.cpp in an Emscripten build.
+// same standard streams and the same files. Chosen in place of ProcessPosix.cpp in an Emscripten build.
 #include "platform/Process.h"
 
 #include <cstdio>

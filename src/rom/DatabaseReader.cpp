@@ -1,6 +1,6 @@
 #include "rom/DatabaseReader.h"
 
-#include "codegen/CodeBanks.h"
+#include "rom/ProgramWalk.h"
 
 namespace zorv {
 namespace {
@@ -16,10 +16,8 @@ DatabaseFault readEntry(std::span<const std::uint8_t> image, std::size_t record,
     std::uint16_t entry = word(image, record + RECORD_ENTRY_OFFSET);
     std::uint16_t nameAddress = word(image, record + RECORD_NAME_OFFSET);
     std::uint8_t bank = image[record + RECORD_BANK_OFFSET];
-    bool inWindow = entry >= BANK_WINDOW && entry < BANK_WINDOW + BANK_SIZE;
     // The entry's own byte must be in the file: a cut image may hold only the start of its last bank.
-    std::size_t entryOffset = std::size_t{bank} * BANK_SIZE + (entry - BANK_WINDOW);
-    if (!inWindow || bank == 0 || entryOffset >= image.size()) {
+    if (!holdsCode(image, bank, entry)) {
         return DatabaseFault::EntryOutsideCode;
     }
     if (nameAddress < DATABASE_BASE || nameAddress >= DATABASE_END) {

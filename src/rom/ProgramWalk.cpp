@@ -21,10 +21,6 @@ std::string outsideCode(std::span<const std::uint8_t> image) {
     return ", outside the image's code banks (" + banks + ")";
 }
 
-bool holds(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address) {
-    return bank != 0 && address >= BANK_WINDOW && std::size_t{address} - BANK_WINDOW < bankBytes(image, bank).size();
-}
-
 std::string named(std::uint8_t bank, const Instruction& instruction) {
     return std::string("the ") + findOpcode(instruction.opcode)->name + " at " +
            bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + instruction.offset));
@@ -34,7 +30,7 @@ std::string named(std::uint8_t bank, const Instruction& instruction) {
 // the image with the whole partner before it in the same bank.
 std::string checkLoopTarget(std::span<const std::uint8_t> image, std::uint8_t bank, const Instruction& loop) {
     std::string jumps = named(bank, loop) + " jumps to " + bankAddress(loop.targetBank, loop.target);
-    if (!holds(image, loop.targetBank, loop.target)) {
+    if (!holdsCode(image, loop.targetBank, loop.target)) {
         return jumps + outsideCode(image);
     }
     if (loop.target < BANK_WINDOW + opcodeInfo(OP_LOOP_END).length) {
@@ -53,15 +49,13 @@ std::span<const std::uint8_t> bankBytes(std::span<const std::uint8_t> image, std
     return image.subspan(start, std::min<std::size_t>(BANK_SIZE, image.size() - start));
 }
 
-std::string bankAddress(std::uint8_t bank, std::uint16_t address) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u:%04X", unsigned{bank}, unsigned{address});
-    return text;
+bool holdsCode(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address) {
+    return bank != 0 && address >= BANK_WINDOW && std::size_t{address} - BANK_WINDOW < bankBytes(image, bank).size();
 }
 
 std::string walkProgram(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address,
                         const InstructionVisitor& visit) {
-    if (!holds(image, bank, address)) {
+    if (!holdsCode(image, bank, address)) {
         return "it starts at " + bankAddress(bank, address) + outsideCode(image);
     }
     std::array<bool, LAST_BANK_NUMBER + 1> passed{};
@@ -95,7 +89,7 @@ std::string walkProgram(std::span<const std::uint8_t> image, std::uint8_t bank, 
             case OP_BANK_SWITCH: {
                 std::string leads = named(bank, instruction) + " leads ";
                 std::uint8_t next = instruction.targetBank;
-                if (!holds(image, next, BANK_WINDOW)) {
+                if (!holdsCode(image, next, BANK_WINDOW)) {
                     return leads + "to bank " + std::to_string(next) + outsideCode(image);
                 }
                 if (passed[next]) {

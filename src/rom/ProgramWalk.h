@@ -21,8 +21,9 @@ constexpr std::size_t imageOffset(std::uint8_t number, std::uint16_t address) {
     return std::size_t{number} * BANK_SIZE + (address - std::size_t{BANK_WINDOW});
 }
 
-// "1:400E": a code address and the bank it belongs to, as the listings and messages show them.
-std::string bankAddress(std::uint8_t bank, std::uint16_t address);
+// True when window address `address` of bank `bank` is a byte of the image's code banks (bank 0 is
+// not one of them).
+bool holdsCode(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address);
 
 // Called for each instruction in program order, OP_END and bank switches included, with the bank
 // it lies in; the instruction's offset is its position in that bank.

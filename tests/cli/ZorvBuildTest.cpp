@@ -99,10 +99,7 @@ protected:
         return t;
     }
 
-    std::string fixerArguments() {
-        Bytes bytes = readFile(dir.file("fixer-args"));
-        return std::string(bytes.begin(), bytes.end());
-    }
+    std::string fixerArguments() { return test::readText(dir.file("fixer-args")); }
 
     bool exists(const std::string& name) { return fs::exists(dir.path / name); }
 };
@@ -240,8 +237,7 @@ TEST_F(ZorvBuild, ParsingFailuresStopAtTheFirstFaultyInput) {
         Transcript t = build(c.arguments);
         EXPECT_EQ(t.out, printed(BANNER + PARSING + c.message));
         EXPECT_EQ(t.status, 1);
-        Bytes old = readFile(dir.file("out.gb"));
-        EXPECT_EQ(std::string(old.begin(), old.end()), "old contents");
+        EXPECT_EQ(test::readText(dir.file("out.gb")), "old contents");
     }
 }
 

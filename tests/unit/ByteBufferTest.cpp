@@ -23,6 +23,7 @@ namespace zorv {
 namespace {
 
 using test::ScratchDir;
+using test::textOf;
 using test::writeFile;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,10 +37,6 @@ constexpr bool ADDRESS_SANITIZER = false;
 #else
 constexpr bool ADDRESS_SANITIZER = false;
 #endif
-
-std::string contents(const ByteBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(getData(buffer)), getLength(buffer));
-}
 
 // 300,001 bytes of every value, commands among them at no regular place: the load reads in blocks
 // and words, and this crosses their boundaries with the kept bytes anywhere.
@@ -84,7 +81,7 @@ TEST_P(Loads, KeepTheRightBytesFollowedByOneNul) {
                             : loadFile(buffer, dir.file("in").c_str());
     ASSERT_EQ(result, LOAD_OK);
     ASSERT_NE(getData(buffer), nullptr);
-    EXPECT_EQ(contents(buffer), c.expected);
+    EXPECT_EQ(textOf(buffer), c.expected);
     EXPECT_EQ(getData(buffer)[getLength(buffer)], 0);
 }
 
@@ -109,7 +106,7 @@ TEST(ByteBuffer, MissingFileFailsAndKeepsTheOldBlock) {
 
     EXPECT_EQ(loadFile(buffer, dir.file("missing").c_str()), LOAD_CANNOT_OPEN);
     EXPECT_EQ(getData(buffer), before);
-    EXPECT_EQ(contents(buffer), "+-+");
+    EXPECT_EQ(textOf(buffer), "+-+");
 }
 
 TEST(ByteBuffer, SecondLoadReplacesTheBlock) {
@@ -119,7 +116,7 @@ TEST(ByteBuffer, SecondLoadReplacesTheBlock) {
     ByteBuffer buffer;
     ASSERT_EQ(loadFile(buffer, dir.file("long").c_str()), LOAD_OK);
     ASSERT_EQ(loadFile(buffer, dir.file("short").c_str()), LOAD_OK);
-    EXPECT_EQ(contents(buffer), "ab");
+    EXPECT_EQ(textOf(buffer), "ab");
     EXPECT_EQ(getData(buffer)[2], 0);
 }
 
@@ -135,7 +132,7 @@ TEST(ByteBuffer, DirectoryIsAFailureThatKeepsTheOldBlock) {
     const int expected = LOAD_READ_FAILED;
 #endif
     EXPECT_EQ(loadFiltered(buffer, dir.path.string().c_str(), isCommandChar), expected);
-    EXPECT_EQ(contents(buffer), "[]");
+    EXPECT_EQ(textOf(buffer), "[]");
 }
 
 #ifndef _WIN32
@@ -175,12 +172,12 @@ TEST(ByteBuffer, StreamsThatChangeOrFailAreReadFailuresThatKeepTheOldBlock) {
     test::ChangingStream steady{.passes = {"a+b-", "a+b-"}};
     ByteBuffer loaded;
     ASSERT_EQ(loadChanging(loaded, steady), LOAD_OK);
-    EXPECT_EQ(contents(loaded), "+-");
+    EXPECT_EQ(textOf(loaded), "+-");
     for (const Case& c : cases) {
         ByteBuffer buffer = test::bufferOf("[]");
         test::ChangingStream stream = c.stream;
         EXPECT_EQ(loadChanging(buffer, stream), LOAD_READ_FAILED) << c.what;
-        EXPECT_EQ(contents(buffer), "[]") << c.what;
+        EXPECT_EQ(textOf(buffer), "[]") << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
-// Programs compiled into an image the way zorvBuild compiles them (each entry recorded where the
-// last bank ends, the jumps resolved, the image written), for the tests that read images back.
+// Programs compiled into an image the way zorvBuild compiles them, through the pipeline's own step
+// after the bracket check (each entry recorded where the last bank ends), the jumps resolved and
+// the image written, for the tests that read images back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include "BufferFixture.h"
 #include "TestFiles.h"
 #include "codegen/LoopJumps.h"
-#include "codegen/Translate.h"
+#include "driver/CompileSource.h"
 #include "rom/RomImage.h"
 #include "source/SourceCheck.h"
 
@@ -22,22 +23,19 @@ struct CompiledImage {
     Bytes rom;  // the image file's bytes, behind a head of zeros
 };
 
-// Every program is named "p": the tests that use this look at code, not names.
+// Every program is named "p": the tests that use this look at code, not names. A program that is
+// not balanced, or code that does not fit the banks, fails the test.
 inline CompiledImage compileImage(const std::vector<std::string>& programs) {
     CompiledImage compiled{.code = makeCodeImage(), .database = {}, .rom = {}};
     for (const std::string& program : programs) {
         ByteBuffer source = bufferOf(program);
-        checkBrackets(source, "program");
-        rewriteClearLoops(source);
-        const CodeBank& last = lastBank(compiled.code);
-        addEntry(compiled.database, "p", static_cast<std::uint16_t>(BANK_WINDOW + last.used), last.number);
-        EXPECT_TRUE(translate(compiled.code, source));
+        EXPECT_EQ(findBracketFault(source).kind, BracketFaultKind::None);
+        EXPECT_TRUE(compileCheckedSource(source, "p", compiled.code, compiled.database));
     }
     resolveJumps(compiled.code);
-    ScratchDir dir;
     ByteBuffer head = bufferOf(std::string(HEAD_COPY_SIZE, '\0'));
-    EXPECT_EQ(writeRomImage(dir.file("r.gb").c_str(), head, compiled.database, compiled.code), WriteResult::Written);
-    compiled.rom = readFile(dir.file("r.gb"));
+    compiled.rom = capture(
+        [&](std::FILE* out) { EXPECT_TRUE(writeRomImageTo(out, head, compiled.database, compiled.code)); });
     return compiled;
 }
 

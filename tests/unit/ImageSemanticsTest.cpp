@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "BufferFixture.h"
+#include "CompiledImage.h"
 #include "ImageInterpreter.h"
 #include "SourceInterpreter.h"
-#include "TestFiles.h"
-#include "codegen/LoopJumps.h"
-#include "driver/CompileSource.h"
-#include "rom/RomImage.h"
-#include "source/SourceCheck.h"
 
 namespace zorv {
 namespace {
-
-using test::Bytes;
 
 constexpr long STEP_LIMIT = 200000;
 
@@ -58,23 +51,15 @@ TEST(ImageSemantics, RandomProgramsRunAsTheirSources) {
         int count = 1 + static_cast<int>(random() % 12);
         for (int p = 0; p < count; ++p) programs.push_back(randomProgram(random));
 
-        CodeImage image = makeCodeImage();
-        FileDatabase database;
-        for (const std::string& program : programs) {
-            ByteBuffer source = test::bufferOf(program);
-            ASSERT_EQ(findBracketFault(source).kind, BracketFaultKind::None);
-            ASSERT_TRUE(compileCheckedSource(source, "p", image, database));
-        }
-        resolveJumps(image);
-        mostBanks = std::max(mostBanks, image.banks.size());
-        ByteBuffer head = test::bufferOf(std::string(HEAD_COPY_SIZE, '\0'));
-        Bytes rom = test::capture([&](std::FILE* out) { ASSERT_TRUE(writeRomImageTo(out, head, database, image)); });
+        const test::CompiledImage compiled = test::compileImage(programs);
+        ASSERT_FALSE(HasFailure()) << "round " << round;
+        mostBanks = std::max(mostBanks, compiled.code.banks.size());
 
         for (int p = 0; p < count; ++p) {
             test::SourceRun expected = test::runSource(programs[static_cast<std::size_t>(p)], STEP_LIMIT);
             if (!expected.ended) continue;  // runs too long to compare
             // Generous: a run instruction stands for up to 255 source steps, but never takes more steps.
-            test::ImageRun actual = test::interpretImage(rom, p, 2 * STEP_LIMIT);
+            test::ImageRun actual = test::interpretImage(compiled.rom, p, 2 * STEP_LIMIT);
             ASSERT_FALSE(actual.faulted) << actual.faultAt;
             ASSERT_TRUE(actual.ended) << "round " << round << " program " << p;
             ASSERT_EQ(actual.output, expected.output) << "round " << round << " program " << p;
