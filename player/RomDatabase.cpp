@@ -1,6 +1,7 @@
 #include "RomDatabase.h"
 
 #include <cstring>
+#include <utility>
 
 #include "codegen/CodeBanks.h"
 #include "rom/DatabaseReader.h"
@@ -25,9 +26,7 @@ RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::
         database.error = refusal + describeFault(reading) + ")";
         return database;
     }
-    for (const FileDatabaseEntry& entry : reading.database.entries) {
-        database.programs.push_back({.name = entry.name, .entryAddress = entry.entryAddress, .bank = entry.bank});
-    }
+    database.programs = std::move(reading.database.entries);
     return database;
 }
 

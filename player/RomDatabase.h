@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "rom/FileDatabase.h"
+
 namespace zorv::player {
 
-struct RomProgram {
-    std::string name;
-    std::uint16_t entryAddress = 0;
-    std::uint8_t bank = 0;
-};
+// A program as the directory lists it: its name, its entry address and bank.
+using RomProgram = FileDatabaseEntry;
 
 struct RomDatabase {
     std::vector<RomProgram> programs;  // in database order: program k is number k + 1
