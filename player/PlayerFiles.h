@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "CartridgeHeader.h"
+
 namespace zorv::player {
 
-// The largest Game Boy cartridge ROM (MBC5, 512 banks of 16 KiB).
-constexpr std::size_t MAX_ROM_SIZE = 8 * 1024 * 1024;
+// The largest Game Boy cartridge ROM (MBC5, 512 banks of 16 KiB), the fixer's limit too.
+using fixer::MAX_ROM_SIZE;
 
 // Reads the ROM at `path`: a regular file of at most MAX_ROM_SIZE bytes, of which no more is read
 // (a device or a growing file cannot make the read endless).
