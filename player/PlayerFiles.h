@@ -1,5 +1,6 @@
 // The files zorvPlay is given, checked before the emulator starts so that a bad path fails at once:
-// the ROM, the input and the screenshot's folder. Each returns an error message, empty on success.
+// the ROM (zorvDump's too), the input and the screenshot's folder. Each returns an error message,
+// empty on success.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "CartridgeHeader.h"
+#include "RomDatabase.h"
 
 namespace zorv::player {
 
@@ -17,6 +19,10 @@ using fixer::MAX_ROM_SIZE;
 // Reads the ROM at `path`: a regular file of at most MAX_ROM_SIZE bytes, of which no more is read
 // (a device or a growing file cannot make the read endless).
 std::string readRomFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Reads the ROM at `path` as readRomFile does, then takes its directory (parseRomDatabase): the
+// error is the first of the two.
+std::string readRom(const std::string& path, std::vector<std::uint8_t>& bytes, RomDatabase& database);
 
 // Reads the input at `path` (standard input when empty) to its end, or to its first byte that the
 // keyboard cannot type, since the run is refused there anyway: an endless stream of such bytes
