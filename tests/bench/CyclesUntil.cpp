@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     while (programCounter(emulator) != address && ++steps < STEP_LIMIT) {
         std::int32_t before = clockNow(emulator);
         stepInstruction(emulator);
-        units += static_cast<std::int32_t>(static_cast<std::uint32_t>(clockNow(emulator)) - static_cast<std::uint32_t>(before));
+        units += clockUnitsBetween(before, clockNow(emulator));
     }
     stopEmulator(emulator);
     if (steps >= STEP_LIMIT) {
