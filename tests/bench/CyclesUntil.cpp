@@ -32,7 +32,7 @@ bool startExactly(Emulator& emulator, int number) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
     FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000, .countCycles = false, .frames = 0,
                        .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
-    while (runtimeState(emulator) == STATE_BOOTING && !hasStarted(runtimeState(emulator))) {
+    while (runtimeState(emulator) == STATE_BOOTING) {
         stepInstruction(emulator);
     }
     while (runtimeState(emulator) == STATE_MENU && !outOfFrames(runner)) {
