@@ -11,7 +11,6 @@ namespace {
 
 using namespace fixer;
 
-constexpr std::size_t TITLE_ADDRESS = 0x134;
 constexpr std::size_t TITLE_SIZE = 16;      // up to 0x143, the colour flag's place in later headers
 constexpr std::uint8_t LAST_SIZE_CODE = 8;  // MAX_ROM_SIZE
 

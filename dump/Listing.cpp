@@ -1,5 +1,7 @@
 #include "Listing.h"
 
+#include <algorithm>
+
 #include "Printable.h"
 #include "codegen/CodeBanks.h"
 #include "rom/ProgramWalk.h"
@@ -7,7 +9,8 @@
 namespace zorv::dump {
 namespace {
 
-constexpr int MAX_INSTRUCTION_LENGTH = 4;
+// The bytes column fits the widest encoding of the opcode table.
+constexpr int MAX_INSTRUCTION_LENGTH = std::ranges::max(OPCODES, {}, &OpcodeInfo::length).length;
 
 std::uint16_t windowAddress(const Instruction& instruction) {
     return static_cast<std::uint16_t>(BANK_WINDOW + instruction.offset);

@@ -32,20 +32,15 @@ int fail(const std::string& message, int status = EXIT_BAD_USE) {
 int runDump(const std::vector<std::string>& arguments) {
     ParsedDumpOptions parsed = parseDumpOptions(arguments);
     if (!parsed.error.empty()) {
-        fail(parsed.error);
-        std::fprintf(stderr, "%s\n", DUMP_USAGE);
-        return EXIT_BAD_USE;
+        return fail(parsed.error + "\n" + DUMP_USAGE);
     }
     const DumpOptions& options = parsed.options;
 
     std::vector<std::uint8_t> rom;
-    std::string error = player::readRomFile(options.romPath, rom);
+    player::RomDatabase database;
+    std::string error = player::readRom(options.romPath, rom, database);
     if (!error.empty()) {
         return fail(error);
-    }
-    player::RomDatabase database = player::parseRomDatabase(rom, options.romPath);
-    if (!database.error.empty()) {
-        return fail(database.error);
     }
     int first = 1;
     int last = static_cast<int>(database.programs.size());

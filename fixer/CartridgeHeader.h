@@ -14,6 +14,7 @@ using Image = std::vector<std::uint8_t>;
 constexpr std::size_t HEADER_END = 0x150;  // an image must hold at least the whole header
 constexpr std::size_t LOGO_ADDRESS = 0x104;
 constexpr std::size_t LOGO_SIZE = 48;
+constexpr std::size_t TITLE_ADDRESS = 0x134;
 constexpr std::size_t CARTRIDGE_TYPE_ADDRESS = 0x147;
 constexpr std::size_t ROM_SIZE_ADDRESS = 0x148;
 constexpr std::size_t HEADER_CHECKSUM_ADDRESS = 0x14D;

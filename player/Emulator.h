@@ -47,6 +47,11 @@ std::uint32_t frameCounter(const Emulator& emulator);
 // The emulated clock in mGBA's units; a 32-bit counter that wraps: subtract only near readings.
 std::int32_t clockNow(const Emulator& emulator);
 
+// The units from `before` to `after`, two near readings of clockNow, right across a wrap too.
+inline std::int32_t clockUnitsBetween(std::int32_t before, std::int32_t after) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
+}
+
 std::uint8_t readByte(const Emulator& emulator, std::uint16_t address);
 void setButtons(Emulator& emulator, std::uint32_t buttons);  // a mask of Button bits
 

@@ -11,9 +11,7 @@ namespace {
 // and end by the state the stretch left behind.
 void account(CycleCount& cycles, std::int32_t before, std::int32_t after, std::uint8_t state) {
     if (cycles.started && !cycles.ended) {
-        // The clock is 32 bits and wraps; a difference over one stretch is still right.
-        cycles.units +=
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
+        cycles.units += clockUnitsBetween(before, after);
     }
     if (!cycles.started && hasStarted(state)) {
         cycles.started = true;

@@ -20,15 +20,15 @@ bool isTypeable(std::uint8_t byte) {
     return byte == zorv::keyboard::KEY_NEWLINE || (byte >= 32 && byte <= 126);
 }
 
-std::size_t lineLengthAfter(std::size_t lineLength, std::uint8_t byte) {
-    return byte == zorv::keyboard::KEY_NEWLINE ? 0 : lineLength + 1;
+bool fitsOnLine(std::size_t& lineLength, std::uint8_t byte) {
+    lineLength = byte == zorv::keyboard::KEY_NEWLINE ? 0 : lineLength + 1;
+    return isTypeable(byte) && lineLength <= zorv::keyboard::LINE_ROOM;
 }
 
 std::size_t firstUntypeable(const std::vector<std::uint8_t>& input) {
     std::size_t lineLength = 0;
     for (std::size_t i = 0; i < input.size(); ++i) {
-        lineLength = lineLengthAfter(lineLength, input[i]);
-        if (!isTypeable(input[i]) || lineLength > zorv::keyboard::LINE_ROOM) {
+        if (!fitsOnLine(lineLength, input[i])) {
             return i;
         }
     }

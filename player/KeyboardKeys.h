@@ -20,9 +20,10 @@ KeyPosition keyPosition(int code);
 // True for the bytes a person can type: printable ASCII and newline.
 bool isTypeable(std::uint8_t byte);
 
-// The bytes on the keyboard's edit line once `byte` is typed after `lineLength` of them: none
-// after a newline. The edit line holds at most LINE_ROOM bytes before its newline.
-std::size_t lineLengthAfter(std::size_t lineLength, std::uint8_t byte);
+// Counts `byte` onto the keyboard's edit line, which holds `lineLength` bytes before it (none after
+// a newline); true when the keyboard can type it there: typeable, and within the LINE_ROOM bytes
+// the edit line holds before its newline.
+bool fitsOnLine(std::size_t& lineLength, std::uint8_t byte);
 
 // The index of the first byte of `input` that cannot be typed (not typeable, or past the room of
 // its line), or input.size() when all can.

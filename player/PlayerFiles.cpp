@@ -78,6 +78,15 @@ std::string readRomFile(const std::string& path, std::vector<std::uint8_t>& byte
     return error;
 }
 
+std::string readRom(const std::string& path, std::vector<std::uint8_t>& bytes, RomDatabase& database) {
+    std::string error = readRomFile(path, bytes);
+    if (!error.empty()) {
+        return error;
+    }
+    database = parseRomDatabase(bytes, path);
+    return database.error;
+}
+
 std::string readInput(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::string name = path.empty() ? "from standard input" : quoted(path);
     int fd = path.empty() ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,22 +1,18 @@
 #include "RomDatabase.h"
 
 #include <cstring>
+#include <utility>
 
+#include "CartridgeHeader.h"
 #include "codegen/CodeBanks.h"
 #include "rom/DatabaseReader.h"
 
 namespace zorv::player {
-namespace {
-
-// The image layout and the directory are the compiler's; only the title is the runtime's own.
-constexpr std::size_t TITLE_ADDRESS = 0x134;
-
-}  // namespace
 
 RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName) {
     RomDatabase database;
     std::string refusal = "'" + displayName + "' is not a zorv image (";
-    if (bytes.size() < 2 * BANK_SIZE || std::memcmp(&bytes[TITLE_ADDRESS], "ZORV", 4) != 0) {
+    if (bytes.size() < 2 * BANK_SIZE || std::memcmp(&bytes[fixer::TITLE_ADDRESS], "ZORV", 4) != 0) {
         database.error = refusal + "no ZORV title, or shorter than two banks)";
         return database;
     }
@@ -25,9 +21,7 @@ RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::
         database.error = refusal + describeFault(reading) + ")";
         return database;
     }
-    for (const FileDatabaseEntry& entry : reading.database.entries) {
-        database.programs.push_back({.name = entry.name, .entryAddress = entry.entryAddress, .bank = entry.bank});
-    }
+    database.programs = std::move(reading.database.entries);
     return database;
 }
 

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "rom/FileDatabase.h"
+
 namespace zorv::player {
 
-struct RomProgram {
-    std::string name;
-    std::uint16_t entryAddress = 0;
-    std::uint8_t bank = 0;
-};
+// A program as the directory lists it: its name, its entry address and bank.
+using RomProgram = FileDatabaseEntry;
 
 struct RomDatabase {
     std::vector<RomProgram> programs;  // in database order: program k is number k + 1
@@ -20,11 +19,7 @@ struct RomDatabase {
 
 // Checks that `bytes` are a zorv image: at least two banks, the title "ZORV", and a directory at
 // 0x3000 whose records and names lie where the runtime looks for them (readFileDatabase); then
-// takes the programs from it.
-// `displayName` names the image in the error.
-RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName);
-
-// The same check of an image already in memory; `displayName` names it in the error.
+// takes the programs from it. `displayName` names the image in the error.
 RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName);
 
 // The 1-based number of the program `selector` names: an exact name first, else a number counting

@@ -30,8 +30,7 @@ void readLiveByte(Typist& typist) {
     }
     std::uint8_t value = static_cast<std::uint8_t>(byte);
     typist.input.push_back(value);
-    typist.liveLineLength = lineLengthAfter(typist.liveLineLength, value);
-    if (!isTypeable(value) || typist.liveLineLength > zorv::keyboard::LINE_ROOM) {
+    if (!fitsOnLine(typist.liveLineLength, value)) {
         typist.problem = untypeableMessage(typist.input.size() - 1, value);
     }
 }

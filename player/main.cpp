@@ -28,20 +28,15 @@ bool inputIsLive(const std::string& path) {
 int runPlayer(const std::vector<std::string>& arguments) {
     ParsedPlayerOptions parsed = parsePlayerOptions(arguments);
     if (!parsed.error.empty()) {
-        fail(parsed.error);
-        std::fprintf(stderr, "%s\n", PLAYER_USAGE);
-        return EXIT_BAD_USE;
+        return fail(parsed.error + "\n" + PLAYER_USAGE);
     }
     const PlayerOptions& options = parsed.options;
 
     std::vector<std::uint8_t> rom;
-    std::string error = readRomFile(options.romPath, rom);
+    RomDatabase database;
+    std::string error = readRom(options.romPath, rom, database);
     if (!error.empty()) {
         return fail(error);
-    }
-    RomDatabase database = parseRomDatabase(rom, options.romPath);
-    if (!database.error.empty()) {
-        return fail(database.error);
     }
     int number = findProgram(database, options.program);
     if (number == 0) {

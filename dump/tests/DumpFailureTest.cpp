@@ -35,7 +35,7 @@ protected:
     static void SetUpTestSuite() {
         directory = new test::ScratchDir;
         const std::filesystem::path& path = directory->path;
-        buildRom(path, "test.gb", CROSSING);
+        buildStandInRom(path, "test.gb", CROSSING);
         Bytes rom = test::readFile(path / "test.gb");
         // Each copy breaks one thing, found by the shared reader rather than at hand-counted offsets.
         auto variant = [&](const std::string& name, std::size_t at, Bytes bytes) {

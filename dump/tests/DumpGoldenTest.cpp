@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 struct GoldenCase {
     std::string golden;  // the file in dump/tests/golden, without ".txt"
-    std::vector<Source> sources;
+    std::vector<NamedSource> sources;
     std::vector<std::string> options;
 };
 
@@ -27,7 +27,7 @@ class DumpGolden : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(DumpGolden, ListingMatches) {
     const GoldenCase& c = GetParam();
     test::ScratchDir directory;
-    ASSERT_NO_FATAL_FAILURE(buildRom(directory.path, "test.gb", c.sources));
+    ASSERT_NO_FATAL_FAILURE(buildStandInRom(directory.path, "test.gb", c.sources));
     std::vector<std::string> arguments{"test.gb"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     ToolRun run = dump(directory.path, arguments);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Roms, DumpGolden,
 
 TEST(DumpProgram, ByNumberAsByName) {
     test::ScratchDir directory;
-    ASSERT_NO_FATAL_FAILURE(buildRom(directory.path, "test.gb", SMALL));
+    ASSERT_NO_FATAL_FAILURE(buildStandInRom(directory.path, "test.gb", SMALL));
     ToolRun byName = dump(directory.path, {"--program", "echo.bf", "test.gb"});
     ToolRun byNumber = dump(directory.path, {"test.gb", "--program", "002"});
     EXPECT_EQ(byName.status, 0);

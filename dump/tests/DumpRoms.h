@@ -9,26 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
-#include "ToolRun.h"
+#include "RomBuilds.h"
 
 namespace zorv::dump {
 
+using emulator::NamedSource;
 using test::ToolRun;
 
-struct Source {
-    std::string name;
-    std::string text;
-};
-
-inline std::string oneByteInstructions(int count) {
-    std::string program;
-    for (int i = 0; i < count / 2; ++i) program += "+>";
-    return program + (count % 2 ? "+" : "");
-}
-
 // Programs of every opcode but the bank switch; a name with a byte that is no text.
-inline const std::vector<Source> SMALL = {
+inline const std::vector<NamedSource> SMALL = {
     {"nested.bf", "++[>++[>+<-]<-]>>."},
     {"echo.bf", "reads until the end of input ,[.,]"},
     {"runs.bf", ">>>><<<---" + std::string(300, '+') + "[-]"},
@@ -37,23 +26,18 @@ inline const std::vector<Source> SMALL = {
 
 // The filler ends at 1:7FF8; the second program's loop begins at 1:7FFA, and its body continues
 // behind the bank switch at 1:7FFE in bank 2.
-inline const std::vector<Source> CROSSING = {
-    {"filler.bf", oneByteInstructions(16375)},
+inline const std::vector<NamedSource> CROSSING = {
+    {"filler.bf", emulator::oneByteInstructions(16375)},
     {"cross.bf", "++[>+.<-]"},
 };
 
-// Builds `sources` into `directory`/`rom` with zorvBuild and RGBFIX.EXE.
-inline void buildRom(const std::filesystem::path& directory, const std::string& rom,
-                     const std::vector<Source>& sources) {
+// Builds `sources` into `directory`/`rom` with zorvBuild and RGBFIX.EXE, on the stand-in head.
+inline void buildStandInRom(const std::filesystem::path& directory, const std::string& rom,
+                            const std::vector<NamedSource>& sources) {
     std::string head(12288, '\0');
     head.replace(0x134, 4, "ZORV");
     test::writeFile(directory / "head.gb.bin", head);
-    std::vector<std::string> arguments{rom};
-    for (const Source& source : sources) {
-        test::writeFile(directory / source.name, source.text);
-        arguments.push_back(source.name);
-    }
-    ToolRun build = test::runTool(directory, test::binPath("zorvBuild"), arguments);
+    ToolRun build = emulator::compileSources(directory, rom, sources);
     ASSERT_EQ(build.status, 0) << build.out;
 }
 

@@ -79,9 +79,12 @@ TEST(ParseRomDatabase, RefusesWhatIsNotAZorvImage) {
         EXPECT_TRUE(database.programs.empty()) << c.what;
     }
 }
+
 TEST(FindProgram, NameFirstThenNumber) {
     RomDatabase database;
-    for (const char* name : {"hello.bf", "2", "echo.bf"}) database.programs.push_back({name, 0x4000, 1});
+    for (const char* name : {"hello.bf", "2", "echo.bf"}) {
+        database.programs.push_back({.name = name, .entryAddress = 0x4000, .bank = 1});
+    }
     struct Case {
         std::string selector;
         int number;

@@ -32,7 +32,7 @@ bool startExactly(Emulator& emulator, int number) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
     FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000, .countCycles = false, .frames = 0,
                        .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
-    while (runtimeState(emulator) == STATE_BOOTING && !hasStarted(runtimeState(emulator))) {
+    while (runtimeState(emulator) == STATE_BOOTING) {
         stepInstruction(emulator);
     }
     while (runtimeState(emulator) == STATE_MENU && !outOfFrames(runner)) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     while (programCounter(emulator) != address && ++steps < STEP_LIMIT) {
         std::int32_t before = clockNow(emulator);
         stepInstruction(emulator);
-        units += static_cast<std::int32_t>(static_cast<std::uint32_t>(clockNow(emulator)) - static_cast<std::uint32_t>(before));
+        units += clockUnitsBetween(before, clockNow(emulator));
     }
     stopEmulator(emulator);
     if (steps >= STEP_LIMIT) {

@@ -16,12 +16,6 @@ namespace {
 
 using namespace zorv::player;
 
-std::string repeat(const std::string& text, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) result += text;
-    return result;
-}
-
 TEST(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     // Cells: 0 the letter, 1 a newline, 2 and 3 the counts (30 x 20 rounds of three lines).
     std::string source = repeat("+", 65) + ">" + repeat("+", 10) + ">" + repeat("+", 30) + "[>" + repeat("+", 20) +

@@ -9,12 +9,6 @@
 namespace zorv::emulator {
 namespace {
 
-std::string repeat(const std::string& text, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) result += text;
-    return result;
-}
-
 // Three nested counting loops, 64 x 64 x 16 rounds, then "A" out of the first cell (zero again).
 const std::string LOOPS = "++++++++[>++++++++<-]>[>++++++++[>++++++++<-]>[>++++++++++++++++[>+<-]<-]<<-]<" +
                           std::string(65, '+') + ".";
@@ -33,9 +27,9 @@ struct Layout {
 
 std::vector<Layout> layouts() {
     NamedSource loops{"loops.bf", LOOPS};
-    // "+>" pairs never fold: 16381 one-byte instructions and OP_END fill bank 1 to its last two
-    // bytes, so the next program's entry is a bank switch to bank 2.
-    NamedSource bankFiller{"filler.bf", repeat("+>", 8190) + "+"};
+    // 16381 one-byte instructions and OP_END fill bank 1 to its last two bytes, so the next
+    // program's entry is a bank switch to bank 2.
+    NamedSource bankFiller{"filler.bf", oneByteInstructions(16381)};
     NamedSource acrossBanks{"across.bf", repeat("+>", 10000)};
     NamedSource after{"after.bf", "+."};
     return {

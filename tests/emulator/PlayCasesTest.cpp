@@ -18,24 +18,12 @@ namespace {
 
 using runtime::TAPE_SIZE;
 
-std::string repeat(const std::string& text, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) result += text;
-    return result;
-}
-
 NamedSource example(const std::string& name) {
     return {name, readText(std::string(ZORV_EXAMPLES_DIR) + "/" + name)};
 }
 
 NamedSource testProgram(const std::string& name) {
     return {name, readText(std::string(ZORV_TEST_PROGRAMS_DIR) + "/" + name)};
-}
-
-// A program of `count` one-byte instructions that print nothing: "+>" never folds. With its
-// OP_END it fills count + 1 bytes.
-std::string oneByteInstructions(int count) {
-    return repeat("+>", count / 2) + (count % 2 ? "+" : "");
 }
 
 struct PlayCase {

@@ -6,8 +6,17 @@ namespace zorv::emulator {
 
 namespace fs = std::filesystem;
 
-ToolRun buildRom(const fs::path& directory, const std::string& rom, const std::vector<NamedSource>& sources) {
-    fs::copy_file(binPath("head.gb.bin"), directory / "head.gb.bin", fs::copy_options::overwrite_existing);
+std::string repeat(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+std::string oneByteInstructions(int count) {
+    return repeat("+>", count / 2) + (count % 2 ? "+" : "");
+}
+
+ToolRun compileSources(const fs::path& directory, const std::string& rom, const std::vector<NamedSource>& sources) {
     std::vector<std::string> arguments{rom};
     for (const NamedSource& source : sources) {
         fs::create_directories((directory / source.name).parent_path());
@@ -15,6 +24,11 @@ ToolRun buildRom(const fs::path& directory, const std::string& rom, const std::v
         arguments.push_back(source.name);
     }
     return runTool(directory, binPath("zorvBuild"), arguments);
+}
+
+ToolRun buildRom(const fs::path& directory, const std::string& rom, const std::vector<NamedSource>& sources) {
+    fs::copy_file(binPath("head.gb.bin"), directory / "head.gb.bin", fs::copy_options::overwrite_existing);
+    return compileSources(directory, rom, sources);
 }
 
 CountedRun playCounted(const fs::path& directory, const std::string& rom, const std::vector<std::string>& arguments) {

@@ -1,4 +1,4 @@
-// Compiling test programs into ROMs with zorvBuild, and the reference runs of beef.
+// Writing test programs, compiling them into ROMs with zorvBuild, and the reference runs of beef.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +22,19 @@ struct NamedSource {
     std::string text;
 };
 
-// Writes the sources and the head image into `directory` and compiles them into `rom` there;
-// returns zorvBuild's run.
+// `text` `count` times over.
+std::string repeat(const std::string& text, int count);
+
+// A program of `count` one-byte instructions that print nothing: "+>" never folds. With its
+// OP_END it fills count + 1 bytes.
+std::string oneByteInstructions(int count);
+
+// Writes the sources into `directory` and compiles them into `rom` there with the head image
+// already in it; returns zorvBuild's run.
+ToolRun compileSources(const std::filesystem::path& directory, const std::string& rom,
+                       const std::vector<NamedSource>& sources);
+
+// The same, with the built head image copied into `directory` first.
 ToolRun buildRom(const std::filesystem::path& directory, const std::string& rom,
                  const std::vector<NamedSource>& sources);
 
