@@ -8,7 +8,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
 import {launchChromium} from './browser.js';
-import {ROOT, WEB_DIR, example, runBoth} from './runs.js';
+import {ROOT, WEB_DIR, example, runNative} from './runs.js';
 
 const SITE = path.join(WEB_DIR, 'site');
 const WAIT = {timeout: 20000};
@@ -48,7 +48,7 @@ async function typeProgram(page, name, text) {
 
 function nativeRun(programs) {
     const files = Object.fromEntries(programs.map(({name, text}) => [name, text]));
-    return runBoth(files, ['zorv.gb', ...programs.map((p) => p.name)]).native;
+    return runNative(files, ['zorv.gb', ...programs.map((p) => p.name)]);
 }
 
 async function serialText(page, expected) {

@@ -47,10 +47,15 @@ function run(command, argumentsList, folder) {
     return {status: result.status, stdout: result.stdout, stderr: result.stderr, files: folderFiles(folder)};
 }
 
+// The native zorvBuild ARGUMENTS in a fresh folder of `files`.
+export function runNative(files, argumentsList, head = HEAD_IMAGE) {
+    return run(path.join(BUILD_DIR, 'bin/zorvBuild'), argumentsList, scratchFolder(files, head));
+}
+
 // zorvBuild ARGUMENTS in a fresh folder of `files`, natively and as `node zorvBuild.js`.
 export function runBoth(files, argumentsList, head = HEAD_IMAGE) {
     return {
-        native: run(path.join(BUILD_DIR, 'bin/zorvBuild'), argumentsList, scratchFolder(files, head)),
+        native: runNative(files, argumentsList, head),
         wasm: run(process.execPath, [path.join(WEB_DIR, 'zorvBuild.js'), ...argumentsList], scratchFolder(files, head)),
     };
 }
