@@ -60,12 +60,8 @@ const gzipped = files.reduce((sum, bytes) => sum + zlib.gzipSync(bytes, {level: 
 console.log(`page: ready in ${(performance.now() - start).toFixed(0)} ms; ${fetched.size} files, ` +
             `${kib(total)} (${kib(gzipped)} gzipped)`);
 const figures = await page.evaluate(async ({programs}) => {
-    const {compile} = await import('./js/compiler.js');
-    const wasm = await WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm'));
-    const options = {instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
-        return {};
-    }};
+    const {compile, fromCompiledWasm} = await import('./js/compiler.js');
+    const options = fromCompiledWasm(await WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm')));
     const time = async (run) => {
         const times = [];
         for (let i = 0; i < 10; i += 1) {
