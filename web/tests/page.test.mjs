@@ -9,7 +9,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
 import {launchChromium} from './browser.js';
-import {ROOT, WEB_DIR, example, runNative} from './runs.js';
+import {ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
 
 const SITE = path.join(WEB_DIR, 'site');
 const WAIT = {timeout: 20000};
@@ -75,12 +75,14 @@ describe('the playground page', () => {
         const {page} = await openPage();
         const programs = [{name: 'a name longer than the menu shows.bf', text: '++++++++[>++++++++<-]>+.'}];
         await typeProgram(page, programs[0].name, programs[0].text);
-        assert.equal(await page.textContent('#tabs'), 'a name longer than ', 'the tab shows the menu name');
+        const tab = await page.textContent('#tabs');
+        assert.equal(tab, 'a name longer than ', 'the tab shows the menu name');
         await page.click('#build');
         const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('#download')]);
         assert.equal(download.suggestedFilename(), 'zorv.gb');
         const rom = fs.readFileSync(await download.path());
         assert.ok(rom.equals(nativeRun(programs).files['zorv.gb']), 'the same bytes as the native zorvBuild writes');
+        assert.equal(programNameInRom(rom, 1), tab, "the tab's name is the one in the ROM's directory");
         await page.close();
     });
 

@@ -60,6 +60,13 @@ export function runBoth(files, argumentsList, head = HEAD_IMAGE) {
     };
 }
 
+// The name of program `number` in the directory of `rom`, as zorvDump (a reader of its own) lists it.
+export function programNameInRom(rom, number) {
+    const dump = run(path.join(BUILD_DIR, 'bin/zorvDump'), ['rom.gb', '--program', String(number)],
+                     scratchFolder({'rom.gb': rom}, false));
+    return dump.stdout.toString('latin1').match(/^program \d+ '(.*)' at /m)?.[1];
+}
+
 // The page's module on `inputs` ([{name, bytes}]) into `output`, run from node as the page runs it.
 export function compileInPage(inputs, output = 'zorv.gb') {
     const createModule = createRequire(import.meta.url)(path.join(WEB_DIR, 'zorvBuildPage.js'));
