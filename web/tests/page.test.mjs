@@ -13,7 +13,8 @@ import {ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
 
 const SITE = path.join(WEB_DIR, 'site');
 const WAIT = {timeout: 20000};
-// The keys of the runtime's keyboard, row by row, from its one source.
+// The runtime's keyboard rows as its one source writes them (escapes left as they are: the test
+// looks up letters only).
 const KEYBOARD_ROWS = fs.readFileSync(path.join(ROOT, 'runtime/keyboard.txt'), 'latin1').split('\n')
     .filter((line) => line.startsWith('|')).map((line) => line.slice(1, line.lastIndexOf('|')));
 
