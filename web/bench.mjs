@@ -1,6 +1,7 @@
 // Figures of the playground page (not a test): the sizes of the compiler module and of everything
 // the page loads, gzipped too; in headless Chromium the page's load, a module's start and the time
-// of a build; under node the same build. Needs scripts/web --build-only first.
+// of a build; under node the same build and the emulator's speed. Needs scripts/web --build-only
+// first.
 //   node web/bench.mjs
 import fs from 'node:fs';
 import path from 'node:path';
