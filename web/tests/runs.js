@@ -1,6 +1,6 @@
 // Runs of the native zorvBuild and of its WebAssembly forms on the same files, for the tests that
-// hold them against each other. The native build is in ZORV_BUILD_DIR (build/ by default), the
-// web modules in ZORV_WEB_DIR (build/web/ by default).
+// hold them against each other, and zorvDump's reading of a ROM. The native build is in
+// ZORV_BUILD_DIR (build/ by default), the web modules in ZORV_WEB_DIR (build/web/ by default).
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
