@@ -1,6 +1,7 @@
 // Figures of the playground page (not a test): the sizes of the compiler module and of everything
 // the page loads, gzipped too; in headless Chromium the page's load, a module's start and the time
-// of a build; under node the same build. Needs scripts/web --build-only first.
+// of a build; under node the same build and the emulator's speed. Needs scripts/web --build-only
+// first.
 //   node web/bench.mjs
 import fs from 'node:fs';
 import path from 'node:path';
@@ -60,12 +61,8 @@ const gzipped = files.reduce((sum, bytes) => sum + zlib.gzipSync(bytes, {level: 
 console.log(`page: ready in ${(performance.now() - start).toFixed(0)} ms; ${fetched.size} files, ` +
             `${kib(total)} (${kib(gzipped)} gzipped)`);
 const figures = await page.evaluate(async ({programs}) => {
-    const {compile} = await import('./js/compiler.js');
-    const wasm = await WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm'));
-    const options = {instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
-        return {};
-    }};
+    const {compile, fromCompiledWasm} = await import('./js/compiler.js');
+    const options = fromCompiledWasm(await WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm')));
     const time = async (run) => {
         const times = [];
         for (let i = 0; i < 10; i += 1) {

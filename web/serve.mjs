@@ -18,8 +18,14 @@ const TYPES = {
 export function startServer(dir, port = 8080) {
     const root = path.resolve(dir);
     const server = http.createServer((request, response) => {
-        const url = new URL(request.url, 'http://localhost');
-        let file = path.join(root, decodeURIComponent(url.pathname));
+        let file;
+        try {
+            file = path.join(root, decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
+        } catch {
+            // An address that is no URL, or escapes that decode to no text: one bad request.
+            response.writeHead(400).end();
+            return;
+        }
         if (file !== root && !file.startsWith(root + path.sep)) {
             response.writeHead(403).end();
             return;

@@ -14,9 +14,8 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     if (program != "RGBFIX.EXE") {
         return {};
     }
-    // A child would write straight to the console; so that the fixer's lines keep their place
-    // after what we printed, our buffered output goes first, and its own before we go on.
-    std::fflush(stdout);
+    // The fixer prints into our own stdout buffer, after what we printed (which the caller flushed,
+    // as before any program it starts); what it printed goes out at its end, as a child's would.
     int status = fixer::fixerMain(arguments);
     std::fflush(stdout);
     return {true, status};

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {describe, test} from 'node:test';
 
-import {HEAD_IMAGE, ROOT, compileInPage, example, runBoth} from './runs.js';
+import {HEAD_IMAGE, ROOT, compileInPage, example, runBoth, runNative} from './runs.js';
 
 const EXAMPLES = fs.readdirSync(path.join(ROOT, 'examples')).filter((n) => n.endsWith('.bf')).sort();
 const examples = Object.fromEntries(EXAMPLES.map((name) => [name, example(name)]));
@@ -72,7 +72,7 @@ describe("the page's module against the native zorvBuild", () => {
             const output = c.output ?? 'zorv.gb';
             const programs = c.names.map((name) => ({name, bytes: Buffer.from(c.files[name])}));
             const page = await compileInPage(programs, output);
-            const {native} = runBoth(c.files, [output, ...c.names]);
+            const native = runNative(c.files, [output, ...c.names]);
             assert.equal(Buffer.from(page.transcript).toString('latin1'), native.stdout.toString('latin1'));
             assert.equal(page.status, native.status);
             assert.equal(Buffer.from(page.errors).toString(), native.stderr.toString());
@@ -84,7 +84,7 @@ describe("the page's module against the native zorvBuild", () => {
     test('a failed build leaves nothing behind for the next', async () => {
         await compileInPage([{name: 'bad.bf', bytes: Buffer.from(']')}]);
         const page = await compileInPage([{name: 'hello.bf', bytes: examples['hello.bf']}]);
-        const {native} = runBoth({'hello.bf': examples['hello.bf']}, ['zorv.gb', 'hello.bf']);
+        const native = runNative({'hello.bf': examples['hello.bf']}, ['zorv.gb', 'hello.bf']);
         assert.equal(page.status, 0);
         assert.ok(Buffer.from(page.rom).equals(native.files['zorv.gb']));
     });

@@ -2,17 +2,19 @@
 // editor, Build, Play, the joypad on the computer's keys, the serial text, the download, the link.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
 import {launchChromium} from './browser.js';
-import {ROOT, WEB_DIR, example, runBoth} from './runs.js';
+import {ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
 
 const SITE = path.join(WEB_DIR, 'site');
 const WAIT = {timeout: 20000};
-// The keys of the runtime's keyboard, row by row, from its one source.
+// The runtime's keyboard rows as its one source writes them (escapes left as they are: the test
+// looks up letters only).
 const KEYBOARD_ROWS = fs.readFileSync(path.join(ROOT, 'runtime/keyboard.txt'), 'latin1').split('\n')
     .filter((line) => line.startsWith('|')).map((line) => line.slice(1, line.lastIndexOf('|')));
 
@@ -48,7 +50,7 @@ async function typeProgram(page, name, text) {
 
 function nativeRun(programs) {
     const files = Object.fromEntries(programs.map(({name, text}) => [name, text]));
-    return runBoth(files, ['zorv.gb', ...programs.map((p) => p.name)]).native;
+    return runNative(files, ['zorv.gb', ...programs.map((p) => p.name)]);
 }
 
 async function serialText(page, expected) {
@@ -74,12 +76,14 @@ describe('the playground page', () => {
         const {page} = await openPage();
         const programs = [{name: 'a name longer than the menu shows.bf', text: '++++++++[>++++++++<-]>+.'}];
         await typeProgram(page, programs[0].name, programs[0].text);
-        assert.equal(await page.textContent('#tabs'), 'a name longer than ', 'the tab shows the menu name');
+        const tab = await page.textContent('#tabs');
+        assert.equal(tab, 'a name longer than ', 'the tab shows the menu name');
         await page.click('#build');
         const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('#download')]);
         assert.equal(download.suggestedFilename(), 'zorv.gb');
         const rom = fs.readFileSync(await download.path());
         assert.ok(rom.equals(nativeRun(programs).files['zorv.gb']), 'the same bytes as the native zorvBuild writes');
+        assert.equal(programNameInRom(rom, 1), tab, "the tab's name is the one in the ROM's directory");
         await page.close();
     });
 
@@ -128,6 +132,17 @@ describe('the playground page', () => {
         await page.selectOption('#speed', '16');
         await serialText(page, numbers);
         await page.close();
+    });
+
+    test('the server refuses a malformed address and goes on serving', async () => {
+        for (const address of ['/%E0%A4%A', '//[']) {
+            const answer = await new Promise((resolve, reject) => {
+                http.get({host: '127.0.0.1', port: server.address().port, path: address}, resolve).on('error', reject);
+            });
+            answer.resume();
+            assert.equal(answer.statusCode, 400, address);
+        }
+        assert.equal((await fetch(origin)).status, 200);
     });
 
     test('a link carries the programs, and .bf files load from disk', async () => {

@@ -1,6 +1,6 @@
 // Runs of the native zorvBuild and of its WebAssembly forms on the same files, for the tests that
-// hold them against each other. The native build is in ZORV_BUILD_DIR (build/ by default), the
-// web modules in ZORV_WEB_DIR (build/web/ by default).
+// hold them against each other, and zorvDump's reading of a ROM. The native build is in
+// ZORV_BUILD_DIR (build/ by default), the web modules in ZORV_WEB_DIR (build/web/ by default).
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -47,12 +47,24 @@ function run(command, argumentsList, folder) {
     return {status: result.status, stdout: result.stdout, stderr: result.stderr, files: folderFiles(folder)};
 }
 
+// The native zorvBuild ARGUMENTS in a fresh folder of `files`.
+export function runNative(files, argumentsList, head = HEAD_IMAGE) {
+    return run(path.join(BUILD_DIR, 'bin/zorvBuild'), argumentsList, scratchFolder(files, head));
+}
+
 // zorvBuild ARGUMENTS in a fresh folder of `files`, natively and as `node zorvBuild.js`.
 export function runBoth(files, argumentsList, head = HEAD_IMAGE) {
     return {
-        native: run(path.join(BUILD_DIR, 'bin/zorvBuild'), argumentsList, scratchFolder(files, head)),
+        native: runNative(files, argumentsList, head),
         wasm: run(process.execPath, [path.join(WEB_DIR, 'zorvBuild.js'), ...argumentsList], scratchFolder(files, head)),
     };
+}
+
+// The name of program `number` in the directory of `rom`, as zorvDump (a reader of its own) lists it.
+export function programNameInRom(rom, number) {
+    const dump = run(path.join(BUILD_DIR, 'bin/zorvDump'), ['rom.gb', '--program', String(number)],
+                     scratchFolder({'rom.gb': rom}, false));
+    return dump.stdout.toString('latin1').match(/^program \d+ '(.*)' at /m)?.[1];
 }
 
 // The page's module on `inputs` ([{name, bytes}]) into `output`, run from node as the page runs it.

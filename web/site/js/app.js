@@ -1,7 +1,7 @@
 // The playground page: the editor, Build (the compiler's transcript, the ROM to download), Play
 // (the ROM on the emulated Game Boy, its joypad on keys and buttons, its serial output as text),
 // and a link that carries the programs.
-import {OUTPUT_NAME, compile} from './compiler.js';
+import {OUTPUT_NAME, compile, fromCompiledWasm} from './compiler.js';
 import {addProgram, createEditor, setPrograms} from './editor.js';
 import {KEY_BUTTONS, createJoypad, pressButton, releaseButton} from './joypad.js';
 import {createPlayer, play} from './player.js';
@@ -39,12 +39,8 @@ async function build() {
     try {
         const wasm = await compilerWasm;
         const programs = JSON.stringify(editor.programs);
-        const result = await compile(globalThis.createZorvBuild, {inputs: compilerInputs(editor.programs)}, {
-            instantiateWasm: (imports, receive) => {
-                WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
-                return {};
-            },
-        });
+        const result = await compile(globalThis.createZorvBuild, {inputs: compilerInputs(editor.programs)},
+                                     fromCompiledWasm(wasm));
         showBuild(result, programs);
         return result.status === 0;
     } catch (error) {

@@ -34,3 +34,14 @@ export async function compile(createModule, {output = OUTPUT_NAME, inputs}, modu
     const rom = status === 0 ? fs.readFile(output) : null;
     return {status, transcript: Uint8Array.from(transcript), errors: Uint8Array.from(errors), rom};
 }
+
+// Options for `compile` that make every instance from `wasm`, a WebAssembly.Module compiled once,
+// in place of the module's own fetch and compile of its .wasm.
+export function fromCompiledWasm(wasm) {
+    return {
+        instantiateWasm: (imports, receive) => {
+            WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+            return {};
+        },
+    };
+}

@@ -30,12 +30,6 @@ export function releaseButton(joypad, button) {
     joypad.queue.push({button, down: false});
 }
 
-// A press and its release, as one tap on a touch screen or a script sends it.
-export function tapButton(joypad, button) {
-    pressButton(joypad, button);
-    releaseButton(joypad, button);
-}
-
 // The buttons down for the coming frame; call once a frame.
 export function buttonsForFrame(joypad) {
     while (joypad.shownFor >= HOLD_FRAMES && joypad.queue.length > 0) {

@@ -23,7 +23,7 @@ export async function startMachine(getCore, rom) {
     exports.config(0, 0, 1, 0, 0, 0, 0, 0, 0, 0);
     // Every write to SC stops the frame, so that the byte it sends is read before the next one.
     exports.setWriteGbMemoryBreakpoint(SERIAL_CONTROL);
-    return {exports, frames: 0};
+    return {exports};
 }
 
 function memory(machine) {
@@ -52,7 +52,6 @@ export function runFrame(machine) {
         break;
     }
     machine.exports.clearAudioBuffer();
-    machine.frames += 1;
     return sent;
 }
 

@@ -12,12 +12,11 @@ const MOST_FRAMES_AT_ONCE = 8;
 
 // `screen` a 160 x 144 canvas; `onSerial(bytes)` and `onState({name, meaning})` report to the page.
 export function createPlayer({getCore, screen, joypad, onSerial, onState}) {
-    return {getCore, screen, joypad, onSerial, onState, machine: null, run: 0, speed: 1};
+    return {getCore, screen, joypad, onSerial, onState, run: 0, speed: 1};
 }
 
 export function stopPlaying(player) {
     player.run += 1;
-    player.machine = null;
 }
 
 // Starts `rom` from power-on, ending whatever played before.
@@ -26,7 +25,6 @@ export async function play(player, rom) {
     const run = player.run;
     const machine = await startMachine(player.getCore, rom);
     if (run !== player.run) return;
-    player.machine = machine;
     const context = player.screen.getContext('2d');
     const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
     let state = -1;
