@@ -1,6 +1,8 @@
-# Turns interface.txt into the runtime's assembler include and the C++ header for the tools.
+# Turns interface.txt into the runtime's assembler include, the C++ header for the tools and, with
+# SCRIPT_OUTPUT, a JavaScript module for the playground page (the state byte and the states).
 # Usage: cmake -DINTERFACE=interface.txt -DASM_OUTPUT=runtime_interface.inc
-#              -DHEADER_OUTPUT=runtime_interface.h -P GenerateInterface.cmake
+#              -DHEADER_OUTPUT=runtime_interface.h [-DSCRIPT_OUTPUT=runtime_interface.js]
+#              -P GenerateInterface.cmake
 # Fails, naming the line, on a malformed list, a name, an HRAM address (a buffer claims each of its
 # bytes) or a state value given twice, a public buffer, an address outside HRAM, or a tape outside
 # WRAM.
@@ -37,6 +39,8 @@ set(asm_hram "")
 set(cpp_hram "")
 set(asm_states "")
 set(cpp_states "")
+set(js_states "")
+set(js_runtime_state "")
 set(hram_start "")
 set(hram_end "")
 foreach(line IN LISTS lines)
@@ -85,6 +89,9 @@ foreach(line IN LISTS lines)
     if(access STREQUAL "public")
       string(APPEND cpp_hram "constexpr std::uint16_t H${words} = ${hex};  // ${meaning}\n")
     endif()
+    if(name STREQUAL "hRuntimeState")
+      set(js_runtime_state ${hex})
+    endif()
   elseif(line MATCHES "^state[ \t]+(STATE_[A-Z_]+)[ \t]+([0-9]+)[ \t]+(.+)$")
     set(name ${CMAKE_MATCH_1})
     set(value ${CMAKE_MATCH_2})
@@ -94,6 +101,9 @@ foreach(line IN LISTS lines)
     claim(state_values ${value} "a second state with the same value")
     string(APPEND asm_states "${name} = ${value}  ; ${CMAKE_MATCH_3}\n")
     string(APPEND cpp_states "    ${name} = ${value},  // ${CMAKE_MATCH_3}\n")
+    string(REPLACE "\\" "\\\\" js_meaning "${CMAKE_MATCH_3}")
+    string(REPLACE "'" "\\'" js_meaning "${js_meaning}")
+    string(APPEND js_states "    ${value}: {name: '${name}', meaning: '${js_meaning}'},\n")
   elseif(line MATCHES "^tape[ \t]+(TAPE_START|TAPE_SIZE)[ \t]+((0x[0-9A-Fa-f]+)|[0-9]+)[ \t]+(.+)$")
     set(name ${CMAKE_MATCH_1})
     math(EXPR ${name} "${CMAKE_MATCH_2}")
@@ -139,3 +149,12 @@ string(APPEND header "\n}  // namespace zorv::runtime\n")
 include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
 write_if_changed("${ASM_OUTPUT}" "${asm}")
 write_if_changed("${HEADER_OUTPUT}" "${header}")
+if(DEFINED SCRIPT_OUTPUT)
+  if(js_runtime_state STREQUAL "")
+    message(FATAL_ERROR "${INTERFACE}: the page needs hRuntimeState")
+  endif()
+  set(script "// Generated from runtime/interface.txt by GenerateInterface.cmake; do not edit.\n")
+  string(APPEND script "export const H_RUNTIME_STATE = ${js_runtime_state};\n")
+  string(APPEND script "export const STATES = {\n${js_states}};\n")
+  write_if_changed("${SCRIPT_OUTPUT}" "${script}")
+endif()
