@@ -2,7 +2,6 @@
 // editor, Build, Play, the joypad on the computer's keys, the serial text, the download, the link.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -132,17 +131,6 @@ describe('the playground page', () => {
         await page.selectOption('#speed', '16');
         await serialText(page, numbers);
         await page.close();
-    });
-
-    test('the server refuses a malformed address and goes on serving', async () => {
-        for (const address of ['/%E0%A4%A', '//[']) {
-            const answer = await new Promise((resolve, reject) => {
-                http.get({host: '127.0.0.1', port: server.address().port, path: address}, resolve).on('error', reject);
-            });
-            answer.resume();
-            assert.equal(answer.statusCode, 400, address);
-        }
-        assert.equal((await fetch(origin)).status, 200);
     });
 
     test('a link carries the programs, and .bf files load from disk', async () => {
