@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {describe, test} from 'node:test';
 
+import {MAX_PROGRAMS} from '../site/js/programs.js';
 import {BUILD_DIR, HEAD_IMAGE, ROOT, WEB_DIR, compileInPage, example, runBoth, runNative, scratchFolder} from './runs.js';
 
 const EXAMPLES = fs.readdirSync(path.join(ROOT, 'examples')).filter((n) => n.endsWith('.bf')).sort();
@@ -81,6 +82,15 @@ describe("the page's module against the native zorvBuild", () => {
             else assert.equal(page.rom, null);
         });
     }
+
+    test("the page's most programs, of the shortest names, are the most the ROM's directory holds", async () => {
+        for (const [count, status] of [[MAX_PROGRAMS, 0], [MAX_PROGRAMS + 1, 1]]) {
+            const page = await compileInPage(Array.from({length: count}, () => ({name: 'a', bytes: Buffer.from('+')})));
+            assert.equal(page.status, status, `${count} programs`);
+            const native = runNative({a: '+'}, ['zorv.gb', ...Array(count).fill('a')]);
+            assert.equal(Buffer.from(page.transcript).toString('latin1'), native.stdout.toString('latin1'));
+        }
+    });
 
     test('a failed build leaves nothing behind for the next', async () => {
         await compileInPage([{name: 'bad.bf', bytes: Buffer.from(']')}]);
