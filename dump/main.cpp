@@ -35,6 +35,10 @@ int runDump(const std::vector<std::string>& arguments) {
         return fail(parsed.error + "\n" + DUMP_USAGE);
     }
     const DumpOptions& options = parsed.options;
+    if (options.help) {
+        std::printf("%s\n", DUMP_USAGE);
+        return EXIT_LISTED;
+    }
 
     std::vector<std::uint8_t> rom;
     player::RomDatabase database;

@@ -31,6 +31,10 @@ int runPlayer(const std::vector<std::string>& arguments) {
         return fail(parsed.error + "\n" + PLAYER_USAGE);
     }
     const PlayerOptions& options = parsed.options;
+    if (options.help) {
+        std::printf("%s\n", PLAYER_USAGE);
+        return EXIT_ENDED;
+    }
 
     std::vector<std::uint8_t> rom;
     RomDatabase database;

@@ -157,6 +157,20 @@ TEST_F(PlayerFailures, StandardStreamsThatFail) {
     }
 }
 
+// Asked for, the usage goes to standard output and the run ends well, whatever else is given.
+TEST_F(PlayerFailures, HelpPrintsTheUsageOnStandardOutput) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
+        ToolRun run = runTool(directory->path, binPath("zorvPlay"), arguments);
+        EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
+        EXPECT_EQ(run.out,
+                  "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] "
+                  "[--max-frames N] [--cycles]\n")
+            << arguments[0];
+        EXPECT_EQ(run.err, "") << arguments[0];
+    }
+}
+
+
 TEST_F(PlayerFailures, UsageFollowsAnArgumentError) {
     ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"--cycles"});
     EXPECT_EQ(run.status, 2);
