@@ -1,6 +1,7 @@
 #include "FrameRunner.h"
 
 #include <cerrno>
+#include <cmath>
 
 #include "RuntimeState.h"
 
@@ -56,6 +57,23 @@ void passOutputOn(FrameRunner& runner) {
 }
 
 }  // namespace
+
+std::string gameBoyTime(long frames) {
+    double seconds = static_cast<double>(frames) / FRAMES_PER_SECOND;
+    char text[64];
+    if (std::round(seconds * 10) < 600) {
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+        return text;
+    }
+    auto whole = static_cast<long long>(std::llround(seconds));
+    long long hours = whole / 3600;
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%lld h %lld min %lld s", hours, whole / 60 % 60, whole % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%lld min %lld s", whole / 60, whole % 60);
+    }
+    return text;
+}
 
 void advanceFrame(FrameRunner& runner) {
     if (runnerStopped(runner)) {

@@ -81,7 +81,7 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--program", "0000002", "--max-frames", "90"},
          "",
          3,
-         "zorvPlay: the program did not end within 90 frames"},
+         "zorvPlay: the program did not end within 90 frames (1.5 s of Game Boy time); --max-frames N gives it more"},
         {{"test.gb"},
          "ab\tc",
          2,
@@ -111,7 +111,7 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--program", "loop.bf", "--max-frames", "90"},
          "",
          3,
-         "zorvPlay: the program did not end within 90 frames"},
+         "zorvPlay: the program did not end within 90 frames (1.5 s of Game Boy time); --max-frames N gives it more"},
     };
     // clang-format on
     for (const FailureCase& c : cases) {
