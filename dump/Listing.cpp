@@ -35,7 +35,8 @@ std::string programTable(const player::RomDatabase& database) {
         const player::RomProgram& program = database.programs[k];
         char number[32];
         std::snprintf(number, sizeof number, "  %*zu  ", width, k + 1);
-        table += number + bankAddress(program.bank, program.entryAddress) + "  " + printable(program.name) + "\n";
+        table +=
+            number + bankAddress(program.bank, program.entryAddress) + "  " + player::printable(program.name) + "\n";
     }
     return table;
 }
@@ -59,7 +60,7 @@ std::string instructionLine(std::span<const std::uint8_t> image, std::uint8_t ba
 std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
                         std::FILE* out) {
     const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
-    std::string heading = "program " + std::to_string(number) + " '" + printable(program.name) + "' at " +
+    std::string heading = "program " + std::to_string(number) + " '" + player::printable(program.name) + "' at " +
                           bankAddress(program.bank, program.entryAddress) + "\n";
     std::fputs(heading.c_str(), out);
     return walkProgram(image, program.bank, program.entryAddress,

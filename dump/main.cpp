@@ -61,7 +61,7 @@ int runDump(const std::vector<std::string>& arguments) {
         std::string fault = listProgram(rom, database, number, stdout);
         if (!fault.empty()) {
             const std::string& name = database.programs[static_cast<std::size_t>(number - 1)].name;
-            return fail("program " + std::to_string(number) + " '" + printable(name) + "': " + fault);
+            return fail("program " + std::to_string(number) + " '" + player::printable(name) + "': " + fault);
         }
     }
     return EXIT_LISTED;
