@@ -26,6 +26,13 @@ std::string partner(const Instruction& loop) {
     return " (partner " + bankAddress(loop.targetBank, static_cast<std::uint16_t>(loop.target - length)) + ")";
 }
 
+// "program 2 'cross.bf' at 1:7FFE"
+std::string heading(const player::RomDatabase& database, int number) {
+    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
+    return "program " + std::to_string(number) + " '" + player::printable(program.name) + "' at " +
+           bankAddress(program.bank, program.entryAddress);
+}
+
 }  // namespace
 
 std::string programTable(const player::RomDatabase& database) {
@@ -57,12 +64,26 @@ std::string instructionLine(std::span<const std::uint8_t> image, std::uint8_t ba
     return line + "\n";
 }
 
+int sameStartAs(const player::RomDatabase& database, int number) {
+    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
+    for (int earlier = 1; earlier < number; ++earlier) {
+        const player::RomProgram& other = database.programs[static_cast<std::size_t>(earlier - 1)];
+        if (other.bank == program.bank && other.entryAddress == program.entryAddress) {
+            return earlier;
+        }
+    }
+    return 0;
+}
+
+void listSameCode(const player::RomDatabase& database, int number, int earlier, std::FILE* out) {
+    std::fputs((heading(database, number) + ": the same code as program " + std::to_string(earlier) + "\n").c_str(),
+               out);
+}
+
 std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
                         std::FILE* out) {
     const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
-    std::string heading = "program " + std::to_string(number) + " '" + player::printable(program.name) + "' at " +
-                          bankAddress(program.bank, program.entryAddress) + "\n";
-    std::fputs(heading.c_str(), out);
+    std::fputs((heading(database, number) + "\n").c_str(), out);
     return walkProgram(image, program.bank, program.entryAddress,
                        [&](std::uint8_t bank, const Instruction& instruction) {
                            std::fputs(instructionLine(image, bank, instruction).c_str(), out);

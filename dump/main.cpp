@@ -56,8 +56,14 @@ int runDump(const std::vector<std::string>& arguments) {
     }
 
     std::fputs((headerReport(rom) + "\n" + programTable(database)).c_str(), stdout);
+    // Entries that share their start share their code: listed once, the output stays in proportion
+    // to the ROM however many entries name one program.
     for (int number = first; number <= last; ++number) {
         std::fputs("\n", stdout);
+        if (int earlier = options.program.empty() ? sameStartAs(database, number) : 0) {
+            listSameCode(database, number, earlier, stdout);
+            continue;
+        }
         std::string fault = listProgram(rom, database, number, stdout);
         if (!fault.empty()) {
             const std::string& name = database.programs[static_cast<std::size_t>(number - 1)].name;
