@@ -28,7 +28,7 @@ void account(CycleCount& cycles, std::int32_t before, std::int32_t after, std::u
 void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
     Emulator& emulator = runner.emulator;
     loadMachine(emulator, runner.snapshot);
-    // The bytes of the frame will be written again by the replay.
+    // The bytes of the frame, not yet passed on, will be shifted out again by the replay.
     emulator.serial->bytes.resize(outputMark);
     bool startedBefore = runner.cycles.started;
     std::uint32_t frame = frameCounter(emulator);
@@ -42,17 +42,19 @@ void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
     }
 }
 
+// Writes what the frame shifted out and lets it go: a program that writes without end keeps no
+// more than a frame's bytes.
 void passOutputOn(FrameRunner& runner) {
-    const std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
-    if (bytes.size() > runner.bytesPassedOn) {
-        std::size_t count = bytes.size() - runner.bytesPassedOn;
+    std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
+    if (!bytes.empty()) {
         errno = 0;
-        bool written = std::fwrite(bytes.data() + runner.bytesPassedOn, 1, count, runner.output) == count &&
+        bool written = std::fwrite(bytes.data(), 1, bytes.size(), runner.output) == bytes.size() &&
                        std::fflush(runner.output) == 0;
         if (!written) {
             runner.outputError = errno != 0 ? errno : EIO;
         }
-        runner.bytesPassedOn = bytes.size();
+        runner.bytesPassedOn += bytes.size();
+        bytes.clear();
     }
 }
 

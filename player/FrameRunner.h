@@ -25,7 +25,7 @@ struct FrameRunner {
     bool drawLastFrame = false;  // the last frame of the budget is drawn, for a screenshot of a timeout
     long frames = 0;
     CycleCount cycles{};
-    std::size_t bytesPassedOn = 0;         // of emulator.serial->bytes
+    std::uint64_t bytesPassedOn = 0;       // taken from emulator.serial->bytes and written, so far
     std::vector<std::uint8_t> snapshot{};  // the machine at the start of the current frame
     int outputError = 0;                   // errno of the first failed write to `output`; 0: none
 };
