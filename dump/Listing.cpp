@@ -81,13 +81,31 @@ void listSameCode(const player::RomDatabase& database, int number, int earlier, 
 }
 
 std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
-                        std::FILE* out) {
+                        std::FILE* out, ListedCode& listed) {
     const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
     std::fputs((heading(database, number) + "\n").c_str(), out);
-    return walkProgram(image, program.bank, program.entryAddress,
-                       [&](std::uint8_t bank, const Instruction& instruction) {
-                           std::fputs(instructionLine(image, bank, instruction).c_str(), out);
-                       });
+    auto noted = [&](std::uint8_t bank, std::uint16_t offset) -> std::uint16_t* {
+        std::size_t at = imageOffset(bank, static_cast<std::uint16_t>(BANK_WINDOW + offset));
+        return at < listed.size() ? &listed[at] : nullptr;
+    };
+    return walkProgram(
+        image, program.bank, program.entryAddress,
+        [&](std::uint8_t bank, const Instruction& instruction) {
+            std::fputs(instructionLine(image, bank, instruction).c_str(), out);
+            if (std::uint16_t* by = noted(bank, instruction.offset)) {
+                *by = static_cast<std::uint16_t>(number);
+            }
+        },
+        [&](std::uint8_t bank, std::uint16_t offset) {
+            std::uint16_t* by = noted(bank, offset);
+            if (by == nullptr || *by == 0) {
+                return false;
+            }
+            std::string line = "  " + bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + offset)) +
+                               "  the same code as program " + std::to_string(*by) + " from here on\n";
+            std::fputs(line.c_str(), out);
+            return true;
+        });
 }
 
 }  // namespace zorv::dump

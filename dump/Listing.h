@@ -29,9 +29,16 @@ int sameStartAs(const player::RomDatabase& database, int number);
 // code as program `earlier`".
 void listSameCode(const player::RomDatabase& database, int number, int earlier, std::FILE* out);
 
+// For each byte of the image, the number of the program whose listing showed an instruction
+// starting there first (0: none yet); empty when nothing is noted.
+using ListedCode = std::vector<std::uint16_t>;
+
 // Writes the listing of program `number` (1-based): "program 2 'cross.bf' at 1:7FFE", then its
 // instructions up to its OP_END. Returns an empty string, or what stopped the listing early.
+// Instructions are noted in `listed`, when it holds the image's size; the listing stops at one an
+// earlier listing showed, with "  1:4005  the same code as program 1 from here on": from any
+// instruction on, the code is the same, so that the listings together show each byte once.
 std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
-                        std::FILE* out);
+                        std::FILE* out, ListedCode& listed);
 
 }  // namespace zorv::dump

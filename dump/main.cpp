@@ -56,15 +56,17 @@ int runDump(const std::vector<std::string>& arguments) {
     }
 
     std::fputs((headerReport(rom) + "\n" + programTable(database)).c_str(), stdout);
-    // Entries that share their start share their code: listed once, the output stays in proportion
-    // to the ROM however many entries name one program.
+    // Code that entries share is listed once, so that the output stays in proportion to the ROM
+    // however many entries name one program, or parts of it.
+    bool all = options.program.empty();
+    ListedCode listed(all ? rom.size() : 0);
     for (int number = first; number <= last; ++number) {
         std::fputs("\n", stdout);
-        if (int earlier = options.program.empty() ? sameStartAs(database, number) : 0) {
+        if (int earlier = all ? sameStartAs(database, number) : 0) {
             listSameCode(database, number, earlier, stdout);
             continue;
         }
-        std::string fault = listProgram(rom, database, number, stdout);
+        std::string fault = listProgram(rom, database, number, stdout, listed);
         if (!fault.empty()) {
             const std::string& name = database.programs[static_cast<std::size_t>(number - 1)].name;
             return fail("program " + std::to_string(number) + " '" + player::printable(name) + "': " + fault);

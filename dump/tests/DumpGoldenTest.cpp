@@ -97,5 +97,36 @@ TEST(DumpProgram, CodeSharedByEntriesIsListedOnce) {
               "\nprogram 3 'runs.bf' at 1:4000\n" + firstListing.substr(firstListing.find("\n", 1) + 1));
 }
 
+// An entry into the middle of a program, listed first, and one at that program's start: the second
+// listing stops where it reaches code the first showed, so that no code is listed twice.
+TEST(DumpProgram, AListingStopsAtCodeListedBefore) {
+    test::ScratchDir directory;
+    ASSERT_NO_FATAL_FAILURE(buildStandInRom(directory.path, "test.gb", SMALL));
+    ToolRun apart = dump(directory.path, {"test.gb"});
+    test::Bytes rom = test::readFile(directory.file("test.gb"));
+    // Program 1 starts at its inner loop's first instruction (nested.bf: ++[>++[...), program 3 at
+    // program 1's old start.
+    std::copy_n(rom.begin() + recordAddress(0), RECORD_NAME_OFFSET, rom.begin() + recordAddress(2));
+    rom[recordAddress(2) + RECORD_BANK_OFFSET] = rom[recordAddress(0) + RECORD_BANK_OFFSET];
+    rom[recordAddress(0) + RECORD_ENTRY_OFFSET + 1] = 0x09;  // 1:4000 becomes 1:4009
+    test::writeFile(directory.file("joined.gb"), std::string(rom.begin(), rom.end()));
+
+    ToolRun joined = dump(directory.path, {"joined.gb"});
+    EXPECT_EQ(joined.status, 0) << joined.err;
+    std::size_t start = apart.out.find("program 1 'nested.bf' at 1:4000\n");
+    std::size_t inner = apart.out.find("  1:4009 ", start);
+    std::size_t end = apart.out.find("\n\n", start);
+    ASSERT_NE(inner, std::string::npos);
+    std::string outer = apart.out.substr(start, inner - start);
+    std::string innerToEnd = apart.out.substr(inner, end + 1 - inner);
+    EXPECT_NE(joined.out.find("\nprogram 1 'nested.bf' at 1:4009\n" + innerToEnd + "\n"), std::string::npos)
+        << joined.out;
+    std::string third = outer.substr(outer.find('\n') + 1);
+    EXPECT_NE(joined.out.find("\nprogram 3 'runs.bf' at 1:4000\n" + third +
+                              "  1:4009  the same code as program 1 from here on\n\n"),
+              std::string::npos)
+        << joined.out;
+}
+
 }  // namespace
 }  // namespace zorv::dump
