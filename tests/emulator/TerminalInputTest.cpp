@@ -102,5 +102,15 @@ TEST_F(PipedInput, LinesAreCheckedAsTheyAreTyped) {
     }
 }
 
+// A named pipe given as the input is read live as standard input is.
+TEST_F(PipedInput, ANamedPipeAsTheInputIsReadLive) {
+    ToolRun run = runTool(directory.path, "/bin/sh",
+                          {"-c", "mkfifo in && { printf 'one\\r\\ntwo' > in & } && exec timeout 60 \"$0\" test.gb "
+                                 "--program echo.bf --input in",
+                           binPath("zorvPlay")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "one\ntwo");
+}
+
 }  // namespace
 }  // namespace zorv::emulator
