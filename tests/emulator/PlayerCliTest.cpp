@@ -172,7 +172,8 @@ TEST_F(PlayerFailures, AScreenshotOverTheRomOrTheInputIsRefused) {
         std::string error;
     };
     const Case cases[] = {
-        {{"test.gb", "--screenshot", "./test.gb"}, "zorvPlay: cannot save the screenshot './test.gb' (it is the ROM)\n"},
+        {{"test.gb", "--screenshot", "./test.gb"},
+         "zorvPlay: cannot save the screenshot './test.gb' (it is the ROM)\n"},
         {{"roms/../test.gb", "--screenshot", "test.gb"},
          "zorvPlay: cannot save the screenshot 'test.gb' (it is the ROM)\n"},
         {{"test.gb", "--input", "in.txt", "--screenshot", "roms/../in.txt"},
@@ -202,7 +203,6 @@ TEST_F(PlayerFailures, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.err, "") << arguments[0];
     }
 }
-
 
 TEST_F(PlayerFailures, UsageFollowsAnArgumentError) {
     ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"--cycles"});

@@ -87,7 +87,8 @@ TEST_F(PipedInput, LinesAreCheckedAsTheyAreTyped) {
         std::string out;
         std::string err;
     };
-    const std::string cannot = ") cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)\n";
+    const std::string cannot =
+        ") cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)\n";
     const Case cases[] = {
         {"ab\\r\\ncd\\r\\n\\r\\ne", 0, "ab\ncd\n\ne", ""},
         {"ab\\nc\\td\\n", 2, "ab\n", "zorvPlay: input byte 5 (value 9" + cannot},
@@ -105,8 +106,9 @@ TEST_F(PipedInput, LinesAreCheckedAsTheyAreTyped) {
 // A named pipe given as the input is read live as standard input is.
 TEST_F(PipedInput, ANamedPipeAsTheInputIsReadLive) {
     ToolRun run = runTool(directory.path, "/bin/sh",
-                          {"-c", "mkfifo in && { printf 'one\\r\\ntwo' > in & } && exec timeout 60 \"$0\" test.gb "
-                                 "--program echo.bf --input in",
+                          {"-c",
+                           "mkfifo in && { printf 'one\\r\\ntwo' > in & } && exec timeout 60 \"$0\" test.gb "
+                           "--program echo.bf --input in",
                            binPath("zorvPlay")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "one\ntwo");
