@@ -10,11 +10,13 @@ ParsedDumpOptions parseDumpOptions(const std::vector<std::string>& arguments) {
     ParsedDumpOptions parsed;
     DumpOptions& options = parsed.options;
     for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
-        if (!player::takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
+        if (arguments[i] == "--help") {
+            options.help = true;
+        } else if (!player::takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
             parsed.error = player::unknownOptionError(arguments[i]);
         }
     }
-    if (parsed.error.empty()) {
+    if (parsed.error.empty() && !options.help) {
         parsed.error = player::missingRomError(options.romPath);
     }
     return parsed;

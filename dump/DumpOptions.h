@@ -10,6 +10,7 @@ namespace zorv::dump {
 struct DumpOptions {
     std::string romPath;
     std::string program;  // a database name or a 1-based number; empty: every program
+    bool help = false;    // --help: only the usage, on standard output
 };
 
 struct ParsedDumpOptions {

@@ -26,6 +26,13 @@ std::string partner(const Instruction& loop) {
     return " (partner " + bankAddress(loop.targetBank, static_cast<std::uint16_t>(loop.target - length)) + ")";
 }
 
+// "program 2 'cross.bf' at 1:7FFE"
+std::string heading(const player::RomDatabase& database, int number) {
+    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
+    return "program " + std::to_string(number) + " '" + player::printable(program.name) + "' at " +
+           bankAddress(program.bank, program.entryAddress);
+}
+
 }  // namespace
 
 std::string programTable(const player::RomDatabase& database) {
@@ -35,7 +42,8 @@ std::string programTable(const player::RomDatabase& database) {
         const player::RomProgram& program = database.programs[k];
         char number[32];
         std::snprintf(number, sizeof number, "  %*zu  ", width, k + 1);
-        table += number + bankAddress(program.bank, program.entryAddress) + "  " + printable(program.name) + "\n";
+        table +=
+            number + bankAddress(program.bank, program.entryAddress) + "  " + player::printable(program.name) + "\n";
     }
     return table;
 }
@@ -56,16 +64,48 @@ std::string instructionLine(std::span<const std::uint8_t> image, std::uint8_t ba
     return line + "\n";
 }
 
-std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
-                        std::FILE* out) {
+int sameStartAs(const player::RomDatabase& database, int number) {
     const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
-    std::string heading = "program " + std::to_string(number) + " '" + printable(program.name) + "' at " +
-                          bankAddress(program.bank, program.entryAddress) + "\n";
-    std::fputs(heading.c_str(), out);
-    return walkProgram(image, program.bank, program.entryAddress,
-                       [&](std::uint8_t bank, const Instruction& instruction) {
-                           std::fputs(instructionLine(image, bank, instruction).c_str(), out);
-                       });
+    for (int earlier = 1; earlier < number; ++earlier) {
+        const player::RomProgram& other = database.programs[static_cast<std::size_t>(earlier - 1)];
+        if (other.bank == program.bank && other.entryAddress == program.entryAddress) {
+            return earlier;
+        }
+    }
+    return 0;
+}
+
+void listSameCode(const player::RomDatabase& database, int number, int earlier, std::FILE* out) {
+    std::fputs((heading(database, number) + ": the same code as program " + std::to_string(earlier) + "\n").c_str(),
+               out);
+}
+
+std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
+                        std::FILE* out, ListedCode& listed) {
+    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
+    std::fputs((heading(database, number) + "\n").c_str(), out);
+    auto noted = [&](std::uint8_t bank, std::uint16_t offset) -> std::uint16_t* {
+        std::size_t at = imageOffset(bank, static_cast<std::uint16_t>(BANK_WINDOW + offset));
+        return at < listed.size() ? &listed[at] : nullptr;
+    };
+    return walkProgram(
+        image, program.bank, program.entryAddress,
+        [&](std::uint8_t bank, const Instruction& instruction) {
+            std::fputs(instructionLine(image, bank, instruction).c_str(), out);
+            if (std::uint16_t* by = noted(bank, instruction.offset)) {
+                *by = static_cast<std::uint16_t>(number);
+            }
+        },
+        [&](std::uint8_t bank, std::uint16_t offset) {
+            std::uint16_t* by = noted(bank, offset);
+            if (by == nullptr || *by == 0) {
+                return false;
+            }
+            std::string line = "  " + bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + offset)) +
+                               "  the same code as program " + std::to_string(*by) + " from here on\n";
+            std::fputs(line.c_str(), out);
+            return true;
+        });
 }
 
 }  // namespace zorv::dump

@@ -35,6 +35,10 @@ int runDump(const std::vector<std::string>& arguments) {
         return fail(parsed.error + "\n" + DUMP_USAGE);
     }
     const DumpOptions& options = parsed.options;
+    if (options.help) {
+        std::printf("%s\n", DUMP_USAGE);
+        return EXIT_LISTED;
+    }
 
     std::vector<std::uint8_t> rom;
     player::RomDatabase database;
@@ -52,12 +56,20 @@ int runDump(const std::vector<std::string>& arguments) {
     }
 
     std::fputs((headerReport(rom) + "\n" + programTable(database)).c_str(), stdout);
+    // Code that entries share is listed once, so that the output stays in proportion to the ROM
+    // however many entries name one program, or parts of it.
+    bool all = options.program.empty();
+    ListedCode listed(all ? rom.size() : 0);
     for (int number = first; number <= last; ++number) {
         std::fputs("\n", stdout);
-        std::string fault = listProgram(rom, database, number, stdout);
+        if (int earlier = all ? sameStartAs(database, number) : 0) {
+            listSameCode(database, number, earlier, stdout);
+            continue;
+        }
+        std::string fault = listProgram(rom, database, number, stdout, listed);
         if (!fault.empty()) {
             const std::string& name = database.programs[static_cast<std::size_t>(number - 1)].name;
-            return fail("program " + std::to_string(number) + " '" + printable(name) + "': " + fault);
+            return fail("program " + std::to_string(number) + " '" + player::printable(name) + "': " + fault);
         }
     }
     return EXIT_LISTED;

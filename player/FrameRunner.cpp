@@ -1,6 +1,7 @@
 #include "FrameRunner.h"
 
 #include <cerrno>
+#include <cmath>
 
 #include "RuntimeState.h"
 
@@ -27,7 +28,7 @@ void account(CycleCount& cycles, std::int32_t before, std::int32_t after, std::u
 void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
     Emulator& emulator = runner.emulator;
     loadMachine(emulator, runner.snapshot);
-    // The bytes of the frame will be written again by the replay.
+    // The bytes of the frame, not yet passed on, will be shifted out again by the replay.
     emulator.serial->bytes.resize(outputMark);
     bool startedBefore = runner.cycles.started;
     std::uint32_t frame = frameCounter(emulator);
@@ -41,21 +42,40 @@ void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
     }
 }
 
+// Writes what the frame shifted out and lets it go: a program that writes without end keeps no
+// more than a frame's bytes.
 void passOutputOn(FrameRunner& runner) {
-    const std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
-    if (bytes.size() > runner.bytesPassedOn) {
-        std::size_t count = bytes.size() - runner.bytesPassedOn;
+    std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
+    if (!bytes.empty()) {
         errno = 0;
-        bool written = std::fwrite(bytes.data() + runner.bytesPassedOn, 1, count, runner.output) == count &&
+        bool written = std::fwrite(bytes.data(), 1, bytes.size(), runner.output) == bytes.size() &&
                        std::fflush(runner.output) == 0;
         if (!written) {
             runner.outputError = errno != 0 ? errno : EIO;
         }
-        runner.bytesPassedOn = bytes.size();
+        runner.bytesPassedOn += bytes.size();
+        bytes.clear();
     }
 }
 
 }  // namespace
+
+std::string gameBoyTime(long frames) {
+    double seconds = static_cast<double>(frames) / FRAMES_PER_SECOND;
+    char text[64];
+    if (std::round(seconds * 10) < 600) {
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+        return text;
+    }
+    auto whole = static_cast<long long>(std::llround(seconds));
+    long long hours = whole / 3600;
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%lld h %lld min %lld s", hours, whole / 60 % 60, whole % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%lld min %lld s", whole / 60, whole % 60);
+    }
+    return text;
+}
 
 void advanceFrame(FrameRunner& runner) {
     if (runnerStopped(runner)) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Emulator.h"
@@ -24,7 +25,7 @@ struct FrameRunner {
     bool drawLastFrame = false;  // the last frame of the budget is drawn, for a screenshot of a timeout
     long frames = 0;
     CycleCount cycles{};
-    std::size_t bytesPassedOn = 0;         // of emulator.serial->bytes
+    std::uint64_t bytesPassedOn = 0;       // taken from emulator.serial->bytes and written, so far
     std::vector<std::uint8_t> snapshot{};  // the machine at the start of the current frame
     int outputError = 0;                   // errno of the first failed write to `output`; 0: none
 };
@@ -32,6 +33,12 @@ struct FrameRunner {
 // Runs one frame (unless the run has stopped). With cycle counting, a frame in which the program
 // starts or ends is run again from its start, instruction by instruction, to find the exact points.
 void advanceFrame(FrameRunner& runner);
+
+// A frame of the Game Boy's screen: 70224 T-cycles of its 4194304 Hz clock (about 59.73 a second).
+constexpr double FRAMES_PER_SECOND = 4194304.0 / 70224.0;
+
+// How long `frames` frames take on a Game Boy, for a person: "1.5 s", "2 min 5 s", "1 h 0 min 16 s".
+std::string gameBoyTime(long frames);
 
 inline bool outOfFrames(const FrameRunner& runner) {
     return runner.frames >= runner.maxFrames;

@@ -25,14 +25,26 @@ bool fitsOnLine(std::size_t& lineLength, std::uint8_t byte) {
     return isTypeable(byte) && lineLength <= zorv::keyboard::LINE_ROOM;
 }
 
-std::size_t firstUntypeable(const std::vector<std::uint8_t>& input) {
+namespace {
+
+constexpr std::uint8_t CARRIAGE_RETURN = '\r';
+
+}  // namespace
+
+std::size_t firstUntypeable(std::span<const std::uint8_t> input) {
     std::size_t lineLength = 0;
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (!fitsOnLine(lineLength, input[i])) {
+        bool endsLine =
+            input[i] == CARRIAGE_RETURN && i + 1 < input.size() && input[i + 1] == zorv::keyboard::KEY_NEWLINE;
+        if (!endsLine && !fitsOnLine(lineLength, input[i])) {
             return i;
         }
     }
     return input.size();
+}
+
+void joinLineEnds(std::vector<std::uint8_t>& input) {
+    std::erase(input, CARRIAGE_RETURN);
 }
 
 }  // namespace zorv::player

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zorv::player {
@@ -26,7 +27,11 @@ bool isTypeable(std::uint8_t byte);
 bool fitsOnLine(std::size_t& lineLength, std::uint8_t byte);
 
 // The index of the first byte of `input` that cannot be typed (not typeable, or past the room of
-// its line), or input.size() when all can.
-std::size_t firstUntypeable(const std::vector<std::uint8_t>& input);
+// its line), or input.size() when all can. A CR right before a newline is part of that newline: a
+// CR LF line end types as one newline; any other CR cannot be typed.
+std::size_t firstUntypeable(std::span<const std::uint8_t> input);
+
+// Turns every CR LF line end of `input`, checked by firstUntypeable, into the newline it types as.
+void joinLineEnds(std::vector<std::uint8_t>& input);
 
 }  // namespace zorv::player

@@ -36,7 +36,10 @@ int outcome(const FrameRunner& runner, const Typist& typist) {
         return fail(typist.problem);
     }
     if (runtimeState(runner.emulator) != STATE_ENDED) {
-        return fail("the program did not end within " + std::to_string(runner.maxFrames) + " frames", EXIT_TIMEOUT);
+        std::string frames = std::to_string(runner.maxFrames) + (runner.maxFrames == 1 ? " frame" : " frames");
+        return fail("the program did not end within " + frames + " (" + gameBoyTime(runner.maxFrames) +
+                        " of Game Boy time); --max-frames N gives it more",
+                    EXIT_TIMEOUT);
     }
     if (runner.countCycles) {
         std::fprintf(stderr, "cycles: %lld\n", static_cast<long long>(cycleCount(runner)));

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 
 #include "KeyboardKeys.h"
 
@@ -22,8 +21,8 @@ std::string quoted(const std::string& path) {
 }
 
 // Appends what `fd` holds until its end or until `bytes` holds `limit` bytes; with
-// `stopAtUntypeable`, also after the chunk that brings the first byte the keyboard cannot type.
-// Returns 0, or the errno of the read that failed.
+// `stopAtUntypeable`, also after the chunk that brings the first byte the keyboard cannot type in
+// any place (a CR can, before a newline). Returns 0, or the errno of the read that failed.
 int readUpTo(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit, bool stopAtUntypeable) {
     while (bytes.size() < limit) {
         std::size_t at = bytes.size();
@@ -38,7 +37,7 @@ int readUpTo(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit, bool s
             return got < 0 ? errno : 0;
         }
         if (stopAtUntypeable && std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
-                                            [](std::uint8_t byte) { return !isTypeable(byte); })) {
+                                            [](std::uint8_t byte) { return !isTypeable(byte) && byte != '\r'; })) {
             return 0;
         }
     }
@@ -87,18 +86,35 @@ std::string readRom(const std::string& path, std::vector<std::uint8_t>& bytes, R
     return database.error;
 }
 
-std::string readInput(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::string name = path.empty() ? "from standard input" : quoted(path);
+std::string openInput(const std::string& path, PlayerInput& input) {
+    input.name = path.empty() ? "from standard input" : quoted(path);
     int fd = path.empty() ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return "cannot read the input " + name + ": " + std::strerror(errno);
+        return "cannot read the input " + input.name + ": " + std::strerror(errno);
     }
     struct stat info {};
     std::string error;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        error = "cannot read the input " + name + ": " + std::strerror(EISDIR);
-    } else if (int failure = readUpTo(fd, bytes, std::numeric_limits<std::size_t>::max(), true)) {
-        error = "cannot read the input " + name + ": " + std::strerror(failure);
+    if (fstat(fd, &info) != 0) {
+        error = "cannot read the input " + input.name + ": " + std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        error = "cannot read the input " + input.name + ": " + std::strerror(EISDIR);
+    } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || isatty(fd)) {
+        input.live = fd == STDIN_FILENO ? stdin : fdopen(fd, "rb");
+        if (input.live == nullptr) {
+            error = "cannot read the input " + input.name + ": " + std::strerror(errno);
+        } else {
+            return "";  // the typist reads it from now on
+        }
+    } else {
+        if (S_ISREG(info.st_mode)) {
+            input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
+        }
+        if (int failure = readUpTo(fd, input.bytes, MAX_INPUT_SIZE + 1, true)) {
+            error = "cannot read the input " + input.name + ": " + std::strerror(failure);
+        } else if (input.bytes.size() > MAX_INPUT_SIZE) {
+            error = "the input " + input.name + " holds more than " + std::to_string(MAX_INPUT_SIZE) +
+                    " bytes, more than zorvPlay reads before the run (a pipe is read as the program asks)";
+        }
     }
     if (fd != STDIN_FILENO) {
         close(fd);
@@ -125,6 +141,25 @@ std::string checkScreenshotPath(const std::string& path) {
     }
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         return refusal + std::strerror(EISDIR) + ")";
+    }
+    return "";
+}
+
+std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input) {
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+        return "";  // nothing there yet, or nothing the run reads
+    }
+    auto same = [&](const FileIdentity& file) {
+        return file.known && file.device == target.st_dev && file.inode == target.st_ino;
+    };
+    std::string refusal = "cannot save the screenshot " + quoted(path) + " (it is ";
+    struct stat rom {};
+    if (stat(romPath.c_str(), &rom) == 0 && same({.known = true, .device = rom.st_dev, .inode = rom.st_ino})) {
+        return refusal + "the ROM)";
+    }
+    if (same(input)) {
+        return refusal + "the input)";
     }
     return "";
 }

@@ -3,8 +3,11 @@
 // empty on success.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,13 +27,40 @@ std::string readRomFile(const std::string& path, std::vector<std::uint8_t>& byte
 // error is the first of the two.
 std::string readRom(const std::string& path, std::vector<std::uint8_t>& bytes, RomDatabase& database);
 
-// Reads the input at `path` (standard input when empty) to its end, or to its first byte that the
-// keyboard cannot type, since the run is refused there anyway: an endless stream of such bytes
-// (/dev/zero) ends the read too.
-std::string readInput(const std::string& path, std::vector<std::uint8_t>& bytes);
+// The most input read before the run, some 150 million frames of typing at about 9 frames a key;
+// more can come through a pipe, which is read as the program asks.
+constexpr std::size_t MAX_INPUT_SIZE = 16 * 1024 * 1024;
+
+// A file as the system knows it, whatever path names it: its device and inode.
+struct FileIdentity {
+    bool known = false;  // false: no regular file
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// The input zorvPlay types, as openInput found it.
+struct PlayerInput {
+    std::vector<std::uint8_t> bytes;  // read before the run (not yet checked typeable)
+    // Read as the program asks instead, a line at a time, so that an endless stream neither fills
+    // memory nor holds up the run: standard input or the input file when it is a pipe, a socket or
+    // a terminal.
+    std::FILE* live = nullptr;
+    std::string name;       // for messages: "'in.txt'", or "from standard input"
+    FileIdentity identity;  // when it is a regular file
+};
+
+// Opens the input at `path` (standard input when empty). A pipe, a socket or a terminal is left to
+// read live; anything else (a regular file, a device) is read here to its end, or to its first byte
+// that the keyboard cannot type at all, since the run is refused there anyway (an endless stream
+// of such bytes, /dev/zero, ends the read too), and to at most MAX_INPUT_SIZE bytes.
+std::string openInput(const std::string& path, PlayerInput& input);
 
 // Checks that a screenshot can be created at `path`: its folder exists and is writable, and `path`
 // is not itself a folder.
 std::string checkScreenshotPath(const std::string& path);
+
+// Refuses a screenshot at `path` that is the ROM at `romPath` or the input file, however the paths
+// are spelled (a link, another name, "./"): saving it would overwrite what the run was given.
+std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input);
 
 }  // namespace zorv::player

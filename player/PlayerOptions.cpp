@@ -28,6 +28,10 @@ ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments
     ParsedPlayerOptions parsed;
     PlayerOptions& options = parsed.options;
     for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+        if (arguments[i] == "--help") {
+            options.help = true;
+            continue;
+        }
         if (takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
             continue;
         }
@@ -51,7 +55,7 @@ ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments
             parsed.error = unknownOptionError(argument);
         }
     }
-    if (parsed.error.empty()) {
+    if (parsed.error.empty() && !options.help) {
         parsed.error = missingRomError(options.romPath);
     }
     return parsed;

@@ -16,6 +16,7 @@ struct PlayerOptions {
     std::string screenshotPath;  // empty: no screenshot
     long maxFrames = DEFAULT_MAX_FRAMES;
     bool cycles = false;
+    bool help = false;  // --help: only the usage, on standard output
 };
 
 struct ParsedPlayerOptions {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CartridgeHeader.h"
+#include "Printable.h"
 #include "codegen/CodeBanks.h"
 #include "rom/DatabaseReader.h"
 
@@ -51,9 +52,9 @@ int findProgram(const RomDatabase& database, const std::string& selector) {
 std::string noProgramMessage(const RomDatabase& database, const std::string& selector) {
     std::string list;
     for (std::size_t k = 0; k < database.programs.size(); ++k) {
-        list += (k ? ", " : "") + std::to_string(k + 1) + " '" + database.programs[k].name + "'";
+        list += (k ? ", " : "") + std::to_string(k + 1) + " '" + printable(database.programs[k].name) + "'";
     }
-    return "the ROM has no program '" + selector + "' (it holds " + list + ")";
+    return "the ROM has no program '" + printable(selector) + "' (it holds " + list + ")";
 }
 
 }  // namespace zorv::player

@@ -28,7 +28,7 @@ RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::
 int findProgram(const RomDatabase& database, const std::string& selector);
 
 // The refusal of a selector that names no program: "the ROM has no program 'x' (it holds 1 'a.bf',
-// 2 'b.bf')".
+// 2 'b.bf')", one line whatever bytes the names and the selector hold (see printable).
 std::string noProgramMessage(const RomDatabase& database, const std::string& selector);
 
 }  // namespace zorv::player

@@ -1,4 +1,5 @@
-// The link port as the program's output channel: every byte the runtime shifts out is kept.
+// The link port as the program's output channel: every byte the runtime shifts out is kept until
+// it is passed on (FrameRunner), so that what it holds stays within a frame's bytes.
 #pragma once
 
 #include <mgba/gb/interface.h>
@@ -14,7 +15,7 @@ namespace zorv::player {
 struct SerialCapture {
     GBSIODriver driver{};
     std::uint8_t lastSB = 0xFF;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // shifted out and not yet passed on
 };
 
 // Fills in the hooks; attach `capture.driver` to the emulated serial port after load and reset.

@@ -15,24 +15,36 @@ namespace {
 // surely sees them released.
 constexpr int RECOVERY_FRAMES = 2;
 
-// Reads one more byte from a live input, when there is one and nothing is left to type.
-void readLiveByte(Typist& typist) {
+// Reads the next line from a live input, when there is one and nothing is left to type: up to its
+// newline, or to its end, or to as many bytes as a line may hold with a CR LF (a line that has not
+// ended there cannot be typed). The whole line is checked before a byte of it is typed.
+void readLiveLine(Typist& typist) {
     if (typist.live == nullptr || typist.next < typist.input.size()) {
         return;
     }
-    int byte = std::getc(typist.live);
+    typist.input.clear();
+    typist.next = 0;
+    int byte = 0;
+    while (typist.input.size() < zorv::keyboard::LINE_ROOM + 2 && (byte = std::getc(typist.live)) != EOF) {
+        typist.input.push_back(static_cast<std::uint8_t>(byte));
+        if (byte == zorv::keyboard::KEY_NEWLINE) {
+            break;
+        }
+    }
     if (byte == EOF) {
         if (std::ferror(typist.live)) {
-            typist.problem = std::string("cannot read the input from standard input: ") + std::strerror(errno);
+            typist.problem = "cannot read the input " + typist.liveName + ": " + std::strerror(errno);
+            return;
         }
         typist.live = nullptr;
+    }
+    std::size_t bad = firstUntypeable(typist.input);
+    if (bad < typist.input.size()) {
+        typist.problem = untypeableMessage(typist.liveRead + bad, typist.input[bad]);
         return;
     }
-    std::uint8_t value = static_cast<std::uint8_t>(byte);
-    typist.input.push_back(value);
-    if (!fitsOnLine(typist.liveLineLength, value)) {
-        typist.problem = untypeableMessage(typist.input.size() - 1, value);
-    }
+    typist.liveRead += typist.input.size();
+    joinLineEnds(typist.input);
 }
 
 KeyPosition runtimeCursor(const Emulator& emulator) {
@@ -72,7 +84,7 @@ void recover(FrameRunner& runner, Typist& typist) {
 }  // namespace
 
 void typeFrame(FrameRunner& runner, Typist& typist) {
-    readLiveByte(typist);
+    readLiveLine(typist);
     if (!typist.problem.empty()) {
         return;
     }
@@ -107,7 +119,7 @@ void typeFrame(FrameRunner& runner, Typist& typist) {
     }
 }
 
-std::string untypeableMessage(std::size_t index, std::uint8_t byte) {
+std::string untypeableMessage(std::uint64_t index, std::uint8_t byte) {
     return "input byte " + std::to_string(index + 1) + " (value " + std::to_string(byte) +
            ") cannot be typed on the keyboard (only 32..126 and newline, at most " +
            std::to_string(zorv::keyboard::LINE_ROOM) + " bytes a line)";

@@ -1,8 +1,6 @@
 // zorvPlay: runs a zorv ROM headless, picking the program in the menu and typing its input on the
 // on-screen keyboard, and prints what the program writes to the serial port. The exit statuses are
 // in Failure.h.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,11 +17,6 @@ namespace {
 
 using namespace zorv::player;
 
-// A terminal is typed on as the program asks (see Typist); anything else is read whole first.
-bool inputIsLive(const std::string& path) {
-    return path.empty() && isatty(STDIN_FILENO);
-}
-
 // Checks every path it is given before the emulator starts, then plays.
 int runPlayer(const std::vector<std::string>& arguments) {
     ParsedPlayerOptions parsed = parsePlayerOptions(arguments);
@@ -31,6 +24,10 @@ int runPlayer(const std::vector<std::string>& arguments) {
         return fail(parsed.error + "\n" + PLAYER_USAGE);
     }
     const PlayerOptions& options = parsed.options;
+    if (options.help) {
+        std::printf("%s\n", PLAYER_USAGE);
+        return EXIT_ENDED;
+    }
 
     std::vector<std::uint8_t> rom;
     RomDatabase database;
@@ -43,26 +40,28 @@ int runPlayer(const std::vector<std::string>& arguments) {
         return fail(noProgramMessage(database, options.program));
     }
 
-    // Input read before the run is checked whole, so that a bad byte never shows halfway.
-    bool live = inputIsLive(options.inputPath);
-    std::vector<std::uint8_t> input;
-    if (!live) {
-        error = readInput(options.inputPath, input);
-        if (!error.empty()) {
-            return fail(error);
-        }
-        std::size_t bad = firstUntypeable(input);
-        if (bad < input.size()) {
-            return fail(untypeableMessage(bad, input[bad]));
-        }
+    // Input read before the run is checked whole, so that a bad byte never shows halfway; a live one
+    // line by line as it is typed.
+    PlayerInput input;
+    error = openInput(options.inputPath, input);
+    if (!error.empty()) {
+        return fail(error);
     }
+    std::size_t bad = firstUntypeable(input.bytes);
+    if (bad < input.bytes.size()) {
+        return fail(untypeableMessage(bad, input.bytes[bad]));
+    }
+    joinLineEnds(input.bytes);
     if (!options.screenshotPath.empty()) {
         error = checkScreenshotPath(options.screenshotPath);
+        if (error.empty()) {
+            error = checkScreenshotTarget(options.screenshotPath, options.romPath, input.identity);
+        }
         if (!error.empty()) {
             return fail(error);
         }
     }
-    Typist typist{.input = std::move(input), .live = live ? stdin : nullptr};
+    Typist typist{.input = std::move(input.bytes), .live = input.live, .liveName = input.name};
     return play(options, std::move(rom), typist, number);
 }
 

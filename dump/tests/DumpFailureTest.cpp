@@ -120,6 +120,16 @@ TEST_F(DumpFailures, StatusAndMessage) {
     }
 }
 
+// Asked for, the usage goes to standard output and the run ends well, whatever else is given.
+TEST_F(DumpFailures, HelpPrintsTheUsageOnStandardOutput) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
+        ToolRun run = dump(directory->path, arguments);
+        EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
+        EXPECT_EQ(run.out, USAGE) << arguments[0];
+        EXPECT_EQ(run.err, "") << arguments[0];
+    }
+}
+
 TEST_F(DumpFailures, AListingThatCannotBeWritten) {
     ToolRun run =
         test::runTool(directory->path, "/bin/sh", {"-c", "exec \"$0\" test.gb > /dev/full", test::binPath("zorvDump")});

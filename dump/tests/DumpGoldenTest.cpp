@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DumpRoms.h"
+#include "rom/FileDatabase.h"
 
 namespace zorv::dump {
 namespace {
@@ -56,6 +57,75 @@ TEST(DumpProgram, ByNumberAsByName) {
     EXPECT_EQ(byNumber.out, byName.out);
     EXPECT_NE(byName.out.find("program 2 'echo.bf' at 1:401F\n"), std::string::npos) << byName.out;
     EXPECT_EQ(byName.out.find("program 1 "), std::string::npos) << "only the program chosen";
+}
+
+// Entries that start where an earlier one starts name the same code: the whole listing shows it
+// once, so that a ROM of hundreds of entries of one long program lists it once too.
+TEST(DumpProgram, CodeSharedByEntriesIsListedOnce) {
+    test::ScratchDir directory;
+    ASSERT_NO_FATAL_FAILURE(buildStandInRom(directory.path, "test.gb", SMALL));
+    ToolRun apart = dump(directory.path, {"test.gb"});
+    test::Bytes rom = test::readFile(directory.file("test.gb"));
+    // Programs 3 and 4 take the records' entries of programs 1 and 2.
+    for (std::uint32_t k : {0u, 1u}) {
+        std::copy_n(rom.begin() + recordAddress(k), RECORD_NAME_OFFSET, rom.begin() + recordAddress(k + 2));
+        rom[recordAddress(k + 2) + RECORD_BANK_OFFSET] = rom[recordAddress(k) + RECORD_BANK_OFFSET];
+    }
+    test::writeFile(directory.file("shared.gb"), std::string(rom.begin(), rom.end()));
+
+    ToolRun shared = dump(directory.path, {"shared.gb"});
+    EXPECT_EQ(shared.status, 0) << shared.err;
+    std::size_t third = apart.out.find("\nprogram 3 ");
+    std::size_t sharedThird = shared.out.find("\nprogram 3 ");
+    ASSERT_NE(third, std::string::npos);
+    ASSERT_NE(sharedThird, std::string::npos);
+    std::size_t listings = apart.out.find("\nprogram 1 ");
+    std::size_t sharedListings = shared.out.find("\nprogram 1 ");
+    EXPECT_EQ(shared.out.substr(sharedListings, sharedThird - sharedListings),
+              apart.out.substr(listings, third - listings))
+        << "programs 1 and 2 as before";
+    EXPECT_EQ(shared.out.substr(sharedThird),
+              "\nprogram 3 'runs.bf' at 1:4000: the same code as program 1\n"
+              "\nprogram 4 'two\\x09words.bf' at 1:401F: the same code as program 2\n");
+
+    // Asked for alone, a program is listed whole.
+    ToolRun alone = dump(directory.path, {"shared.gb", "--program", "3"});
+    ToolRun first = dump(directory.path, {"shared.gb", "--program", "1"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    std::string firstListing = first.out.substr(first.out.find("\nprogram 1 'nested.bf' at 1:4000\n"));
+    EXPECT_EQ(alone.out.substr(alone.out.find("\nprogram 3 ")),
+              "\nprogram 3 'runs.bf' at 1:4000\n" + firstListing.substr(firstListing.find("\n", 1) + 1));
+}
+
+// An entry into the middle of a program, listed first, and one at that program's start: the second
+// listing stops where it reaches code the first showed, so that no code is listed twice.
+TEST(DumpProgram, AListingStopsAtCodeListedBefore) {
+    test::ScratchDir directory;
+    ASSERT_NO_FATAL_FAILURE(buildStandInRom(directory.path, "test.gb", SMALL));
+    ToolRun apart = dump(directory.path, {"test.gb"});
+    test::Bytes rom = test::readFile(directory.file("test.gb"));
+    // Program 1 starts at its inner loop's first instruction (nested.bf: ++[>++[...), program 3 at
+    // program 1's old start.
+    std::copy_n(rom.begin() + recordAddress(0), RECORD_NAME_OFFSET, rom.begin() + recordAddress(2));
+    rom[recordAddress(2) + RECORD_BANK_OFFSET] = rom[recordAddress(0) + RECORD_BANK_OFFSET];
+    rom[recordAddress(0) + RECORD_ENTRY_OFFSET + 1] = 0x09;  // 1:4000 becomes 1:4009
+    test::writeFile(directory.file("joined.gb"), std::string(rom.begin(), rom.end()));
+
+    ToolRun joined = dump(directory.path, {"joined.gb"});
+    EXPECT_EQ(joined.status, 0) << joined.err;
+    std::size_t start = apart.out.find("program 1 'nested.bf' at 1:4000\n");
+    std::size_t inner = apart.out.find("  1:4009 ", start);
+    std::size_t end = apart.out.find("\n\n", start);
+    ASSERT_NE(inner, std::string::npos);
+    std::string outer = apart.out.substr(start, inner - start);
+    std::string innerToEnd = apart.out.substr(inner, end + 1 - inner);
+    EXPECT_NE(joined.out.find("\nprogram 1 'nested.bf' at 1:4009\n" + innerToEnd + "\n"), std::string::npos)
+        << joined.out;
+    std::string third = outer.substr(outer.find('\n') + 1);
+    EXPECT_NE(joined.out.find("\nprogram 3 'runs.bf' at 1:4000\n" + third +
+                              "  1:4009  the same code as program 1 from here on\n\n"),
+              std::string::npos)
+        << joined.out;
 }
 
 }  // namespace

@@ -29,11 +29,39 @@ TEST(FirstUntypeable, FindsTheFirstByteOutsidePrintablesAndNewline) {
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(firstUntypeable(Bytes{}), 0u);
     EXPECT_EQ(firstUntypeable(Bytes{' ', '~', '\n', 'a'}), 4u);
-    EXPECT_EQ(firstUntypeable(Bytes{'a', '\r', '\n'}), 1u);
+    EXPECT_EQ(firstUntypeable(Bytes{'a', '\r', '\n', 'b', '\r', '\n'}), 6u);
     EXPECT_EQ(firstUntypeable(Bytes{'a', 'b', 31}), 2u);
     EXPECT_EQ(firstUntypeable(Bytes{127}), 0u);
     EXPECT_EQ(firstUntypeable(Bytes{'x', 0}), 1u);
     EXPECT_EQ(firstUntypeable(Bytes{'x', 255}), 1u);
+}
+
+// A CR LF line end types as one newline; a CR anywhere else cannot be typed.
+TEST(FirstUntypeable, TakesCrLfAsANewlineAndNoOtherCr) {
+    using Bytes = std::vector<std::uint8_t>;
+    struct Case {
+        Bytes input;
+        std::size_t first;
+    };
+    const Case cases[] = {
+        {{'a', '\r', '\n', 'b'}, 4}, {{'\r', '\n', '\r', '\n'}, 4}, {{'a', '\r'}, 1},
+        {{'\r', 'a', '\n'}, 0},      {{'a', '\r', '\r', '\n'}, 1},  {{'a', '\n', '\r'}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(firstUntypeable(c.input), c.first) << std::string(c.input.begin(), c.input.end());
+    }
+    // The CR takes no room on the line.
+    Bytes full(zorv::keyboard::LINE_ROOM, 'a');
+    full.push_back('\r');
+    full.push_back('\n');
+    EXPECT_EQ(firstUntypeable(full), full.size());
+}
+
+TEST(JoinLineEnds, TurnsEachCrLfIntoANewline) {
+    using Bytes = std::vector<std::uint8_t>;
+    Bytes input{'a', '\r', '\n', '\r', '\n', 'b', '\n', 'c', '\r', '\n'};
+    joinLineEnds(input);
+    EXPECT_EQ(input, (Bytes{'a', '\n', '\n', 'b', '\n', 'c', '\n'}));
 }
 
 // The keyboard refuses a key once the edit line holds LINE_ROOM bytes; a newline empties it.

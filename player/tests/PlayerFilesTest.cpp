@@ -54,28 +54,70 @@ TEST(ReadRomFile, RefusesWhatIsNotAFileOfAtMost8MiBBeforeReadingIt) {
     }
 }
 
-TEST(ReadInput, ReadsToTheEndOrToTheFirstUntypeableByte) {
+TEST(OpenInput, ReadsAFileToTheEndOrToTheFirstUntypeableByte) {
     ScratchDir directory;
-    std::string text = std::string(100000, 'a') + "\nend";
+    // CR LF line ends throughout: a CR alone does not end the read.
+    std::string text;
+    for (int line = 0; line < 20000; ++line) {
+        text += "line " + std::to_string(line) + "\r\n";
+    }
     writeFile(directory.file("in.txt"), text);
-    Bytes bytes;
-    ASSERT_EQ(readInput(directory.file("in.txt"), bytes), "");
-    EXPECT_EQ(bytes, Bytes(text.begin(), text.end()));
+    PlayerInput input;
+    ASSERT_EQ(openInput(directory.file("in.txt"), input), "");
+    EXPECT_EQ(input.bytes, Bytes(text.begin(), text.end()));
+    EXPECT_EQ(input.live, nullptr);
+    EXPECT_EQ(input.name, "'" + directory.file("in.txt") + "'");
+    struct stat info {};
+    ASSERT_EQ(stat(directory.file("in.txt").c_str(), &info), 0);
+    EXPECT_TRUE(input.identity.known);
+    EXPECT_EQ(input.identity.inode, info.st_ino);
 
     // An endless stream of untypeable bytes: the read ends with the chunk that brings the first.
-    bytes.clear();
-    ASSERT_EQ(readInput("/dev/zero", bytes), "");
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_LE(bytes.size(), 1u << 20);
-    EXPECT_EQ(bytes.front(), 0);
+    PlayerInput zeros;
+    ASSERT_EQ(openInput("/dev/zero", zeros), "");
+    ASSERT_FALSE(zeros.bytes.empty());
+    EXPECT_LE(zeros.bytes.size(), 1u << 20);
+    EXPECT_EQ(zeros.bytes.front(), 0);
+    EXPECT_FALSE(zeros.identity.known) << "a device is no file a screenshot could overwrite";
 }
 
-TEST(ReadInput, RefusesADirectoryAndAMissingFile) {
+TEST(OpenInput, ReadsAFileOfAtMostTheLimit) {
     ScratchDir directory;
-    Bytes bytes;
-    EXPECT_EQ(readInput(directory.path.string(), bytes),
+    writeFile(directory.file("in.txt"), std::string(MAX_INPUT_SIZE, 'a'));
+    PlayerInput input;
+    ASSERT_EQ(openInput(directory.file("in.txt"), input), "");
+    EXPECT_EQ(input.bytes.size(), MAX_INPUT_SIZE);
+
+    writeFile(directory.file("in.txt"), std::string(MAX_INPUT_SIZE + 1, 'a'));
+    PlayerInput tooLong;
+    EXPECT_EQ(openInput(directory.file("in.txt"), tooLong),
+              "the input '" + directory.file("in.txt") +
+                  "' holds more than 16777216 bytes, more than zorvPlay reads before the run (a pipe is read as the "
+                  "program asks)");
+}
+
+// A pipe is left to the typist, read as the program asks: nothing is read before the run.
+TEST(OpenInput, LeavesAPipeToReadLive) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "abc\n", 4), 4);
+    PlayerInput input;
+    std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
+    ASSERT_EQ(openInput(path, input), "");
+    ASSERT_NE(input.live, nullptr);
+    EXPECT_TRUE(input.bytes.empty());
+    EXPECT_EQ(std::getc(input.live), 'a') << "the pipe's bytes are left for the typist";
+    std::fclose(input.live);
+    close(ends[0]);
+    close(ends[1]);
+}
+
+TEST(OpenInput, RefusesADirectoryAndAMissingFile) {
+    ScratchDir directory;
+    PlayerInput input;
+    EXPECT_EQ(openInput(directory.path.string(), input),
               "cannot read the input '" + directory.path.string() + "': Is a directory");
-    EXPECT_EQ(readInput(directory.file("missing.txt"), bytes),
+    EXPECT_EQ(openInput(directory.file("missing.txt"), input),
               "cannot read the input '" + directory.file("missing.txt") + "': No such file or directory");
 }
 
@@ -93,6 +135,38 @@ TEST(CheckScreenshotPath, TheFolderMustExistAndThePathMustNotBeAFolder) {
               "cannot save the screenshot '" + root + "/file/s.png' (folder '" + root + "/file': Not a directory)");
     EXPECT_EQ(checkScreenshotPath(directory.file("shots")),
               "cannot save the screenshot '" + root + "/shots' (Is a directory)");
+}
+
+// The same file however it is named: another spelling, a hard link, a symbolic link.
+TEST(CheckScreenshotTarget, RefusesTheRomAndTheInputItself) {
+    ScratchDir directory;
+    writeFile(directory.file("x.gb"), "rom");
+    writeFile(directory.file("in.txt"), "input");
+    writeFile(directory.file("old.png"), "png");
+    ASSERT_EQ(link(directory.file("x.gb").c_str(), directory.file("hard.gb").c_str()), 0);
+    ASSERT_EQ(symlink("in.txt", directory.file("soft.txt").c_str()), 0);
+    PlayerInput input;
+    ASSERT_EQ(openInput(directory.file("in.txt"), input), "");
+    const std::string rom = directory.file("x.gb");
+    const std::string root = directory.path.string();
+    struct Case {
+        std::string screenshot;
+        std::string error;
+    };
+    const Case cases[] = {
+        {root + "/./x.gb", "cannot save the screenshot '" + root + "/./x.gb' (it is the ROM)"},
+        {directory.file("hard.gb"), "cannot save the screenshot '" + directory.file("hard.gb") + "' (it is the ROM)"},
+        {directory.file("in.txt"), "cannot save the screenshot '" + directory.file("in.txt") + "' (it is the input)"},
+        {directory.file("soft.txt"),
+         "cannot save the screenshot '" + directory.file("soft.txt") + "' (it is the input)"},
+        {directory.file("old.png"), ""},
+        {directory.file("new.png"), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkScreenshotTarget(c.screenshot, rom, input.identity), c.error) << c.screenshot;
+    }
+    EXPECT_EQ(checkScreenshotTarget(directory.file("in.txt"), rom, FileIdentity{}), "")
+        << "standard input, not the file";
 }
 
 }  // namespace

@@ -24,6 +24,27 @@ TEST(ParsePlayerOptions, OptionsBeforeOrAfterTheRom) {
     EXPECT_FALSE(parsed.options.cycles);
 }
 
+// --help anywhere asks for the usage alone, no ROM needed; as an option's value it is only a name.
+TEST(ParsePlayerOptions, Help) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool help;
+        std::string inputPath;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, ""},
+        {{"demo.gb", "--cycles", "--help"}, true, ""},
+        {{"demo.gb", "--input", "--help"}, false, "--help"},
+    };
+    for (const Case& c : cases) {
+        ParsedPlayerOptions parsed = parsePlayerOptions(c.arguments);
+        EXPECT_EQ(parsed.error, "") << c.arguments.back();
+        EXPECT_EQ(parsed.options.help, c.help) << c.arguments.back();
+        EXPECT_EQ(parsed.options.inputPath, c.inputPath) << c.arguments.back();
+    }
+    EXPECT_EQ(parsePlayerOptions({"--fast", "--help"}).error, "unknown option '--fast'");
+}
+
 TEST(ParsePlayerOptions, Errors) {
     struct Case {
         std::vector<std::string> arguments;

@@ -122,5 +122,16 @@ TEST(FindProgram, NameFirstThenNumber) {
     EXPECT_EQ(findProgram(database, "3"), 1) << "a name wins over a number";
 }
 
+// Names come from the ROM and may hold any byte: none may reach the terminal as a control, nor
+// split the one-line message.
+TEST(NoProgramMessage, EscapesTheBytesOfNamesAndSelector) {
+    RomDatabase database;
+    for (const char* name : {"a.bf", "\x1B[2Jx\r\n", "\xFF\\b"}) {
+        database.programs.push_back({.name = name, .entryAddress = 0x4000, .bank = 1});
+    }
+    EXPECT_EQ(noProgramMessage(database, "q\n"),
+              "the ROM has no program 'q\\x0A' (it holds 1 'a.bf', 2 '\\x1B[2Jx\\x0D\\x0A', 3 '\\xFF\\\\b')");
+}
+
 }  // namespace
 }  // namespace zorv::player

@@ -54,7 +54,7 @@ bool holdsCode(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint
 }
 
 std::string walkProgram(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address,
-                        const InstructionVisitor& visit) {
+                        const InstructionVisitor& visit, const WalkStop& stopAt) {
     if (!holdsCode(image, bank, address)) {
         return "it starts at " + bankAddress(bank, address) + outsideCode(image);
     }
@@ -62,6 +62,9 @@ std::string walkProgram(std::span<const std::uint8_t> image, std::uint8_t bank, 
     passed[bank] = true;
     auto offset = static_cast<std::uint16_t>(address - BANK_WINDOW);
     for (;;) {
+        if (stopAt && stopAt(bank, offset)) {
+            return "";
+        }
         std::span<const std::uint8_t> bytes = bankBytes(image, bank);
         DecodedInstruction decoded = decodeInstruction(bytes, offset);
         const Instruction& instruction = decoded.instruction;

@@ -29,13 +29,17 @@ bool holdsCode(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint
 // it lies in; the instruction's offset is its position in that bank.
 using InstructionVisitor = std::function<void(std::uint8_t bank, const Instruction& instruction)>;
 
+// Asked before each instruction with its bank and its offset there; true ends the walk at it.
+using WalkStop = std::function<bool(std::uint8_t bank, std::uint16_t offset)>;
+
 // Walks the program whose first instruction is at window address `address` of bank `bank`.
 // Returns an empty string once it has visited OP_END, else what stopped it, for a message: a byte
 // outside the instruction set, a loop or bank switch whose destination lies outside the image's
 // code banks, code that runs past its bank without a bank switch, a switch back into a bank the
 // program has passed through (it would never end). An instruction that is whole is visited before
-// its destination is checked, so that a listing shows it.
+// its destination is checked, so that a listing shows it. When `stopAt` says so, the walk ends
+// before that instruction, with an empty string too.
 std::string walkProgram(std::span<const std::uint8_t> image, std::uint8_t bank, std::uint16_t address,
-                        const InstructionVisitor& visit);
+                        const InstructionVisitor& visit, const WalkStop& stopAt = nullptr);
 
 }  // namespace zorv

@@ -23,13 +23,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::uint8_t> rom;
-    std::vector<std::uint8_t> input;
+    PlayerInput input;
     std::string error = readRomFile(argv[1], rom);
     if (error.empty()) {
-        error = readInput(argv[2], input);
+        error = openInput(argv[2], input);
     }
-    if (error.empty() && firstUntypeable(input) < input.size()) {
-        error = "the input cannot be typed";
+    if (error.empty() && (input.live != nullptr || firstUntypeable(input.bytes) < input.bytes.size())) {
+        error = "the input is no file that can be typed";
     }
     auto start = std::chrono::steady_clock::now();
     Emulator emulator;
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     }
     std::FILE* sink = std::fopen("/dev/null", "wb");
     FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = DEFAULT_MAX_FRAMES};
-    Typist typist{.input = std::move(input)};
+    joinLineEnds(input.bytes);
+    Typist typist{.input = std::move(input.bytes)};
     startProgram(runner, 1);
     playToEnd(runner, typist);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

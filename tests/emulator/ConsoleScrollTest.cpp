@@ -8,6 +8,7 @@
 
 #include "ConsoleScreen.h"
 #include "FrameRunner.h"
+#include "OutputSink.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
 
@@ -28,20 +29,19 @@ TEST(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     ASSERT_EQ(buildRom(directory.path, "test.gb", {{"lines.bf", source}}).status, 0);
     Emulator emulator;
     ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
-    std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 20000, .countCycles = false, .frames = 0,
-                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
+    test::OutputSink sink;
+    FrameRunner runner{.emulator = emulator, .output = sink.file, .maxFrames = 20000, .countCycles = false,
+                       .frames = 0, .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
     while (runtimeState(emulator) != STATE_ENDED && !outOfFrames(runner)) {
         advanceFrame(runner);
     }
     ASSERT_EQ(runtimeState(emulator), STATE_ENDED);
-    EXPECT_EQ(emulator.serial->bytes.size(), 600u * (21 + 2 + 2));
+    EXPECT_EQ(sink.text().size(), 600u * (21 + 2 + 2));
     for (int row = 0; row < CONSOLE_ROWS - 1; ++row) {
         EXPECT_EQ(consoleRow(emulator, row), lines[lines.size() - (CONSOLE_ROWS - 1) + row]) << "row " << row;
     }
     EXPECT_EQ(consoleRow(emulator, CONSOLE_ROWS - 1), "[end]");
     stopEmulator(emulator);
-    std::fclose(sink);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The keyboard's edit line, played with buttons the way a person presses them (zorvPlay types
 // forward only: it never presses B or the delete key, nor types into a full line). What the
-// program reads is what its echo sends to the serial port, all of it sent once the program has
-// ended; what the person sees is read back from the console's tile map, whose tiles are the
+// program reads is what its echo sends to the serial port (and the runner passes on), all of it
+// sent once the program has ended; what the person sees is read back from the console's tile map, whose tiles are the
 // bytes' own numbers.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "MenuSelect.h"
 #include "Typing.h"
 #include "KeyboardKeys.h"
+#include "OutputSink.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
 #include "keyboard_layout.h"
@@ -30,8 +31,6 @@ const char* const ECHO = ",[.[-],]";
 
 class LineEditing : public ::testing::Test {
 protected:
-    void SetUp() override { sink = std::fopen("/dev/null", "wb"); }
-
     // Ends input on an empty line, so that the echo ends, and leaves what it sent.
     std::string serialAtTheEnd() {
         press(*runner, BUTTON_SELECT);
@@ -39,18 +38,15 @@ protected:
         return serial();
     }
 
-    void TearDown() override {
-        stopEmulator(emulator);
-        std::fclose(sink);
-    }
+    void TearDown() override { stopEmulator(emulator); }
 
     // Builds `source` alone into a ROM and runs it up to its first read.
     void start(const std::string& source) {
         ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
         ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
         runner = std::make_unique<FrameRunner>(
-            FrameRunner{.emulator = emulator, .output = sink, .maxFrames = 20000, .countCycles = false, .frames = 0,
-                        .cycles = {}, .bytesPassedOn = 0, .snapshot = {}});
+            FrameRunner{.emulator = emulator, .output = sink.file, .maxFrames = 20000, .countCycles = false,
+                        .frames = 0, .cycles = {}, .bytesPassedOn = 0, .snapshot = {}});
         startProgram(*runner, 1);
         waitFor(STATE_WAITING_FOR_INPUT);
     }
@@ -91,12 +87,12 @@ protected:
         return false;
     }
 
-    std::string serial() const { return {emulator.serial->bytes.begin(), emulator.serial->bytes.end()}; }
+    std::string serial() const { return sink.text(); }
 
     std::string screenRow(int row) const { return consoleRow(emulator, row); }
 
     ScratchDir directory;
-    std::FILE* sink = nullptr;
+    test::OutputSink sink;
     Emulator emulator;
     std::unique_ptr<FrameRunner> runner;
 };

@@ -81,7 +81,7 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--program", "0000002", "--max-frames", "90"},
          "",
          3,
-         "zorvPlay: the program did not end within 90 frames"},
+         "zorvPlay: the program did not end within 90 frames (1.5 s of Game Boy time); --max-frames N gives it more"},
         {{"test.gb"},
          "ab\tc",
          2,
@@ -94,6 +94,11 @@ TEST_F(PlayerFailures, StatusAndMessage) {
          "ok\n" + std::string(254, 'x') + "\n" + std::string(255, 'y'),
          2,
          "zorvPlay: input byte 513 (value 121) cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)"},
+        // CR LF is a newline, a CR alone no key.
+        {{"test.gb"},
+         "a\r\nb\rc",
+         2,
+         "zorvPlay: input byte 5 (value 13) cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)"},
         {{"test.gb", "--input", "missing.txt"},
          "",
          2,
@@ -111,7 +116,7 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--program", "loop.bf", "--max-frames", "90"},
          "",
          3,
-         "zorvPlay: the program did not end within 90 frames"},
+         "zorvPlay: the program did not end within 90 frames (1.5 s of Game Boy time); --max-frames N gives it more"},
     };
     // clang-format on
     for (const FailureCase& c : cases) {
@@ -154,6 +159,48 @@ TEST_F(PlayerFailures, StandardStreamsThatFail) {
             runTool(directory->path, "/bin/sh", {"-c", "exec \"$0\" test.gb " + c.redirection, binPath("zorvPlay")});
         EXPECT_EQ(run.status, c.status) << c.redirection << ": " << run.err;
         EXPECT_EQ(run.err, c.error) << c.redirection;
+    }
+}
+
+// A screenshot over the ROM or the input, by whatever name: refused before the run (the program
+// never ends), and both keep their bytes.
+TEST_F(PlayerFailures, AScreenshotOverTheRomOrTheInputIsRefused) {
+    writeFile(directory->path / "in.txt", "typed\n");
+    std::string rom = readText(directory->path / "test.gb");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"test.gb", "--screenshot", "./test.gb"},
+         "zorvPlay: cannot save the screenshot './test.gb' (it is the ROM)\n"},
+        {{"roms/../test.gb", "--screenshot", "test.gb"},
+         "zorvPlay: cannot save the screenshot 'test.gb' (it is the ROM)\n"},
+        {{"test.gb", "--input", "in.txt", "--screenshot", "roms/../in.txt"},
+         "zorvPlay: cannot save the screenshot 'roms/../in.txt' (it is the input)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"20", binPath("zorvPlay"), "--program", "loop.bf"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ToolRun run = runTool(directory->path, "timeout", arguments);
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(readText(directory->path / "test.gb"), rom);
+    EXPECT_EQ(readText(directory->path / "in.txt"), "typed\n");
+}
+
+// Asked for, the usage goes to standard output and the run ends well, whatever else is given.
+TEST_F(PlayerFailures, HelpPrintsTheUsageOnStandardOutput) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
+        ToolRun run = runTool(directory->path, binPath("zorvPlay"), arguments);
+        EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
+        EXPECT_EQ(run.out,
+                  "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] "
+                  "[--max-frames N] [--cycles]\n")
+            << arguments[0];
+        EXPECT_EQ(run.err, "") << arguments[0];
     }
 }
 

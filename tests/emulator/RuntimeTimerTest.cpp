@@ -12,6 +12,7 @@
 
 #include "FrameRunner.h"
 #include "MenuSelect.h"
+#include "OutputSink.h"
 #include "Play.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
@@ -68,13 +69,13 @@ TEST(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
     cpu->memory.load8 = watchedLoad;
     cpu->memory.store8 = watchedStore;
 
-    std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 5000};
+    test::OutputSink sink;
+    FrameRunner runner{.emulator = emulator, .output = sink.file, .maxFrames = 5000};
     startProgram(runner, 2);
     Typist typist{.input = {'h', 'i', '\n'}};
     playToEnd(runner, typist);
     EXPECT_EQ(runtimeState(emulator), STATE_ENDED);
-    EXPECT_EQ(std::string(emulator.serial->bytes.begin(), emulator.serial->bytes.end()), "hi\n");
+    EXPECT_EQ(sink.text(), "hi\n");
     while (runtimeState(emulator) == STATE_ENDED && !outOfFrames(runner)) {
         press(runner, BUTTON_START);
     }
@@ -83,7 +84,6 @@ TEST(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
     cpu->memory.load8 = watch.load8;
     cpu->memory.store8 = watch.store8;
     stopEmulator(emulator);
-    std::fclose(sink);
     EXPECT_GT(watch.lyReads, 1000);
     EXPECT_EQ(watch.sbWrites, 3) << "the echo's three bytes";
     EXPECT_EQ(watch.timerUses, std::vector<std::string>{});

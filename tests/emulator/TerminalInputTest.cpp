@@ -1,5 +1,6 @@
-// zorvPlay on a terminal: it must not wait for the end of the terminal's input before the program
-// runs, and it types what the person enters as the program asks for it.
+// zorvPlay on a terminal or a pipe: it must not wait for the end of the input before the program
+// runs, and it types what comes a line at a time as the program asks for it, each line checked
+// before it is typed.
 #include <gtest/gtest.h>
 
 #include "RomBuilds.h"
@@ -51,6 +52,66 @@ TEST_F(TerminalInput, ALineLongerThanTheKeyboardsLineIsRefused) {
     EXPECT_EQ(run.status, 2);
     // The message alone: the program printed nothing.
     EXPECT_TRUE(run.out.starts_with("zorvPlay: input byte 255 (value 121) cannot be typed on the keyboard")) << run.out;
+}
+
+class PipedInput : public TerminalInput {
+protected:
+    // zorvPlay with `arguments` after `producer |` in the shell, ended after 60 s at most.
+    ToolRun runPiped(const std::string& producer, const std::string& arguments) {
+        return runTool(directory.path, "/bin/sh",
+                       {"-c", producer + " | timeout 60 \"$0\" test.gb " + arguments, binPath("zorvPlay")});
+    }
+};
+
+// An endless pipe: a program that reads nothing ends as it would alone; one that reads all runs
+// until its frames are spent, its memory no larger for it.
+TEST_F(PipedInput, AnEndlessPipeIsReadOnlyAsTheProgramAsks) {
+    ToolRun hello = runPiped("yes", "--program hello.bf");
+    EXPECT_EQ(hello.status, 0) << hello.err;
+    EXPECT_EQ(hello.out, "AB\n");
+
+    ToolRun echo = runPiped("yes", "--program echo.bf --max-frames 3000");
+    EXPECT_EQ(echo.status, 3) << echo.err;
+    EXPECT_GT(echo.out.size(), 40u);
+    std::string lines;
+    while (lines.size() < echo.out.size()) lines += "y\n";
+    EXPECT_EQ(echo.out, lines.substr(0, echo.out.size()));
+}
+
+// Each line is checked when it comes to be typed: the lines before a bad one reach the program,
+// and the message counts the bytes from the start of the input. A CR LF pair is one newline.
+TEST_F(PipedInput, LinesAreCheckedAsTheyAreTyped) {
+    struct Case {
+        std::string piped;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string cannot =
+        ") cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)\n";
+    const Case cases[] = {
+        {"ab\\r\\ncd\\r\\n\\r\\ne", 0, "ab\ncd\n\ne", ""},
+        {"ab\\nc\\td\\n", 2, "ab\n", "zorvPlay: input byte 5 (value 9" + cannot},
+        {"ab\\r\\nc\\rd\\n", 2, "ab\n", "zorvPlay: input byte 6 (value 13" + cannot},
+        {"ok\\n%0255d\\n", 2, "ok\n", "zorvPlay: input byte 258 (value 48" + cannot},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = runPiped("printf '" + c.piped + "'", "--program echo.bf");
+        EXPECT_EQ(run.status, c.status) << c.piped << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.piped;
+        EXPECT_EQ(run.err, c.err) << c.piped;
+    }
+}
+
+// A named pipe given as the input is read live as standard input is.
+TEST_F(PipedInput, ANamedPipeAsTheInputIsReadLive) {
+    ToolRun run = runTool(directory.path, "/bin/sh",
+                          {"-c",
+                           "mkfifo in && { printf 'one\\r\\ntwo' > in & } && exec timeout 60 \"$0\" test.gb "
+                           "--program echo.bf --input in",
+                           binPath("zorvPlay")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "one\ntwo");
 }
 
 }  // namespace

@@ -135,6 +135,29 @@ TEST(WalkProgram, StopsWhereTheImageGoesWrong) {
     }
 }
 
+// Asked before each instruction, across the bank switch; the stop leaves no fault, and the
+// instruction it stops at unvisited.
+TEST(WalkProgram, StopsWhereAskedWithoutAFault) {
+    const test::CompiledImage compiled = test::compileImage(PROGRAMS);
+    std::vector<std::string> asked;
+    std::vector<std::string> visited;
+    std::string fault = walkProgram(
+        compiled.rom, 1, 0x4000,
+        [&](std::uint8_t bank, const Instruction& instruction) {
+            visited.push_back(bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + instruction.offset)));
+        },
+        [&](std::uint8_t bank, std::uint16_t offset) {
+            asked.push_back(bankAddress(bank, static_cast<std::uint16_t>(BANK_WINDOW + offset)));
+            return bank == 2 && offset == 1;
+        });
+    EXPECT_EQ(fault, "");
+    ASSERT_GE(visited.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(visited.end() - 3, visited.end()),
+              (std::vector<std::string>{"1:7FFA", "1:7FFE", "2:4000"}));
+    visited.push_back("2:4001");
+    EXPECT_EQ(asked, visited) << "asked at each instruction, the one it stops at last";
+}
+
 TEST(WalkProgram, ImagesThatEndEarlyAndEntriesOutsideTheCode) {
     const test::CompiledImage compiled = test::compileImage(PROGRAMS);
     Bytes cut = compiled.rom;

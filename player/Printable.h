@@ -1,12 +1,12 @@
-// Bytes of the image shown as text: names and the title may hold any byte, and a listing stays one
-// line per item and readable on any terminal.
+// Bytes of the image shown as text: names and the title may hold any byte, and a listing or a
+// message stays one line per item and readable on any terminal (no escape sequence reaches it).
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-namespace zorv::dump {
+namespace zorv::player {
 
 // The bytes 32..126 as they are (a backslash doubled), every other byte as \xHH.
 inline std::string printable(std::string_view bytes) {
@@ -26,4 +26,4 @@ inline std::string printable(std::string_view bytes) {
     return text;
 }
 
-}  // namespace zorv::dump
+}  // namespace zorv::player
