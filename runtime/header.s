@@ -10,7 +10,8 @@
 
 	.area HEADER (ABS)
 
-; Of the interrupts only the serial one is enabled (serial.s puts its handler at 0x58). Unused
+; Of the interrupts only the frame (vertical blank) and the serial ones are enabled (joypad.s
+; puts a jump to its handler at 0x40, serial.s its handler at 0x58). Unused
 ; ROM reads as 0xFF (rst 0x38), so a jump into nowhere ends here, in a loop that touches
 ; nothing, instead of running wild.
 	.org 0x38
@@ -84,9 +85,9 @@ Boot:
 	ldh (rWY),a
 	ld a,#7
 	ldh (rWX),a
-	; From here on the serial interrupt is on: it fires only after a transfer that ProgramOutput
-	; started.
-	ld a,#IE_SERIAL
+	; From here on the interrupts are on: the serial one fires only after a transfer that
+	; ProgramOutput started, the frame one once a frame while the LCD is on.
+	ld a,#IE_VBLANK | IE_SERIAL
 	ldh (rIE),a
 	ei
 	call FontLoad

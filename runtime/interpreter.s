@@ -20,7 +20,7 @@
 
 	.globl RunProgram, ProgramEnd
 	.globl ProgramOutput, KeyboardRead, KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset
-	.globl LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad, MenuShow, EntryRecord, SerialDrain
+	.globl LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses, MenuShow, EntryRecord, SerialDrain
 
 ; The opcodes (OP_RIGHT ... OP_LEFT_N) and what each does come from the compiler's opcode table,
 ; through compiler_constants.inc. Pointer moves wrap around the tape; cell arithmetic is modulo
@@ -412,10 +412,10 @@ ProgramEnd:
 	call ConsoleEndLine
 	ld hl,#EndText
 	call ConsolePrint
+	call DropPresses
 	ld a,#STATE_ENDED
 	ldh (hRuntimeState),a
-1$:	call WaitFrame
-	call ReadJoypad
+1$:	call NextPresses
 	ld b,a
 	ldh a,(hEntryLastHigh)
 	ld c,a

@@ -15,7 +15,7 @@
 	.include "memory.inc"
 
 	.globl KeyboardDraw, KeyboardRead, KeyboardReset
-	.globl VramPut, VramGet, VramFill, WaitFrame, ReadJoypad
+	.globl VramPut, VramGet, VramFill, NextPresses
 	.globl ConsolePutByte, ConsoleNewline, ConsoleBackspace, ConsoleApplyView, MapRowAddress
 
 ; The window (rule + key rows) must leave at least one console row above it.
@@ -168,8 +168,7 @@ EditLine:
 	ldh (rLCDC),a
 ; Wait for a press.
 EditKeys:
-	call WaitFrame
-	call ReadJoypad
+	call NextPresses
 	or a
 	jr z,EditKeys
 	bit PAD_A_BIT,a

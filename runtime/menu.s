@@ -9,7 +9,7 @@
 	.include "memory.inc"
 
 	.globl MenuShow, EntryRecord
-	.globl RunProgram, LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad
+	.globl RunProgram, LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses
 	.globl VramPut, VramFill, MapRowAddress, GlyphTile
 
 MENU_MARK = '>'
@@ -35,11 +35,11 @@ MenuShow:
 	ldh (hKeyboardShown),a
 	call MenuDrawPage
 	call LcdOn
+	call DropPresses
 	ld a,#STATE_MENU
 	ldh (hRuntimeState),a
 ; Wait for a press.
-10$:	call WaitFrame
-	call ReadJoypad
+10$:	call NextPresses
 	ld c,a
 	and #PAD_A | PAD_START
 	jr nz,20$
