@@ -100,7 +100,7 @@ Boot:
 	jp MenuShow
 
 ; FontLoad: fills tile data: tiles 0..127 from the font (blank where the font has nothing)
-; and tiles 128..255 with the same glyphs inverted. The LCD must be off.
+; and tiles 128..255 with the same glyphs inverted, and the caret. The LCD must be off.
 ; Clobbers AF, BC, DE, HL.
 FontLoad:
 	ld hl,#vTiles
@@ -121,7 +121,18 @@ FontLoad:
 	ld hl,#FontGlyphs
 	ld de,#vTiles + TILE_FIRST_GLYPH * 16
 	ld c,#FONT_GLYPH_COUNT
-	; fall through
+	call ExpandGlyphs
+	; The caret: a block in colour 2 (dark grey), apart from the ink of the glyphs, in the rows
+	; and columns a glyph takes.
+	ld hl,#vTiles + TILE_CARET * 16
+	ld c,#7
+3$:	xor a
+	ld (hl+),a
+	ld a,#0b01111100
+	ld (hl+),a
+	dec c
+	jr nz,3$
+	ret
 
 ; ExpandGlyphs: turns 1-bit glyphs into 2-bit tiles, each pixel row in both planes, and
 ; writes the inverted tile 0x800 bytes higher.

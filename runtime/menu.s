@@ -1,5 +1,6 @@
-; The program menu: lists the names from the file database, one per row, with a '>' at the
-; entry under the cursor. The database at DATABASE_BASE holds (entry count - 1), high byte
+; The program menu: a title bar (the cartridge's title and the number of programs), the names
+; from the file database, one per row, with a '>' at the entry under the cursor, and a bar of
+; button hints at the bottom. The database at DATABASE_BASE holds (entry count - 1), high byte
 ; first, then records of DATABASE_RECORD_SIZE bytes whose fields lie at the RECORD_*_OFFSETs,
 ; addresses high byte first (compiler_constants.inc, from the compiler's writer).
 ; Entry numbers are 16 bits wide (a database of 4 KiB holds up to 584 entries).
@@ -11,9 +12,18 @@
 	.globl MenuShow, EntryRecord
 	.globl RunProgram, LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses
 	.globl VramPut, VramFill, MapRowAddress, GlyphTile
+	.globl HintBar, HintTile, MenuTitleBar, MenuHintBar
 
 MENU_MARK = '>'
 MENU_NO_MARK = ' '
+; The list takes the rows between the title bar and the hint bar.
+MENU_FIRST_ROW = 1
+MENU_ROWS = SCREEN_ROWS - 2
+; In the title bar: up to MENU_TITLE_ROOM bytes of the cartridge's title from column 1 on, the
+; number of programs in three digits ending at column MENU_COUNT_COLUMN + 2, before "programs".
+MENU_TITLE_ROOM = 6
+MENU_COUNT_COLUMN = 8
+	CHECK_AT_MOST ^/1 + MENU_TITLE_ROOM/, ^/MENU_COUNT_COLUMN - 1/, Check_failed_the_menu_title_runs_into_the_count
 
 	.area _CODE
 
@@ -33,6 +43,7 @@ MenuShow:
 	xor a
 	ldh (rSCY),a
 	ldh (hKeyboardShown),a
+	call MenuDrawBars
 	call MenuDrawPage
 	call LcdOn
 	call DropPresses
@@ -102,7 +113,7 @@ MenuShow:
 	sbc a,d
 	jr nz,42$
 	ld a,l
-	cp #SCREEN_ROWS
+	cp #MENU_ROWS
 	jr c,60$
 42$:	inc de
 ; Draw the page that starts at entry DE.
@@ -149,9 +160,68 @@ MenuMark:
 	call LoadTop
 	ld a,l
 	sub a,e
+	add a,#MENU_FIRST_ROW
 	call MapRowAddress
 	pop af
 	jp VramPut
+
+; MenuDrawBars: draws the title bar and the hint bar. The LCD must be off. Clobbers AF, BC, DE, HL.
+MenuDrawBars:
+	ld hl,#vBgMap
+	ld de,#MenuTitleBar
+	call HintBar
+	ld a,#SCREEN_ROWS - 1
+	call MapRowAddress
+	ld de,#MenuHintBar
+	call HintBar
+	; The title, up to its first zero byte.
+	ld de,#CARTRIDGE_TITLE
+	ld hl,#vBgMap + 1
+	ld c,#MENU_TITLE_ROOM
+1$:	ld a,(de)
+	or a
+	jr z,2$
+	inc de
+	call GlyphTile
+	call HintTile
+	dec c
+	jr nz,1$
+	; The number of programs, 2..584, in decimal without leading zeros.
+2$:	ldh a,(hEntryLastHigh)
+	ld h,a
+	ldh a,(hEntryLastLow)
+	ld l,a
+	inc hl
+	ld c,#'0' - 1
+	ld de,#-100
+3$:	inc c
+	add hl,de
+	jr c,3$
+	ld de,#100
+	add hl,de
+	ld a,l
+	ld d,#'0' - 1
+4$:	inc d
+	sub a,#10
+	jr nc,4$
+	add a,#10 + '0'
+	ld e,a                  ; C, D, E: hundreds, tens, ones
+	ld hl,#vBgMap + MENU_COUNT_COLUMN
+	ld a,c
+	cp #'0'
+	jr nz,5$
+	ld a,#' '
+	call HintTile
+	ld a,d
+	cp #'0'
+	jr nz,6$
+	ld a,#' '
+	jr 6$
+5$:	call HintTile
+	ld a,d
+6$:	call HintTile
+	ld a,e
+	jp HintTile
 
 ; MenuDrawPage: draws all rows of the page. Clobbers AF, BC, DE, HL.
 MenuDrawPage:
@@ -160,12 +230,12 @@ MenuDrawPage:
 	call MenuDrawRow
 	pop af
 	inc a
-	cp #SCREEN_ROWS
+	cp #MENU_ROWS
 	jr nz,1$
 	ret
 
-; MenuDrawRow: draws one screen row: mark and name of entry (top + row), or blanks past the
-; last entry. Takes A = screen row. Clobbers AF, BC, DE, HL.
+; MenuDrawRow: draws one row of the list: mark and name of entry (top + row), or blanks past the
+; last entry. Takes A = row of the list. Clobbers AF, BC, DE, HL.
 MenuDrawRow:
 	ld c,a
 	call LoadTop
@@ -176,6 +246,7 @@ MenuDrawRow:
 	adc a,#0
 	ld d,a
 	ld a,c
+	add a,#MENU_FIRST_ROW
 	call MapRowAddress
 	ldh a,(hEntryLastLow)
 	sub a,e
