@@ -15,9 +15,10 @@ namespace {
 
 TEST(Screenshot, ConsoleShowsTheScrolledNumbersAndTheEndLine) {
     ScratchDir directory;
-    ASSERT_EQ(buildRom(directory.path, "test.gb", {{"numbers.bf", readText(std::string(ZORV_EXAMPLES_DIR) + "/numbers.bf")}})
-                  .status,
-              0);
+    ASSERT_EQ(
+        buildRom(directory.path, "test.gb", {{"numbers.bf", readText(std::string(ZORV_EXAMPLES_DIR) + "/numbers.bf")}})
+            .status,
+        0);
     ToolRun play = runTool(directory.path, binPath("zorvPlay"), {"test.gb", "--screenshot", "screen.png"});
     ASSERT_EQ(play.status, 0) << play.err;
 

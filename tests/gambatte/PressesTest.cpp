@@ -15,8 +15,9 @@ using test::ToolRun;
 // Reads a line, prints 300 stars and its newline, reads a second line. The stars outrun the 64-byte
 // ring by so much that the keyboard comes back some 14 frames after the first START, while the
 // ring still drains.
-constexpr const char* TWO_LINES = ",>++++++++++++++++++++++++++++++++++++++++++>+++++++++++++++"
-                                  "[<....................>-]<<.,";
+constexpr const char* TWO_LINES =
+    ",>++++++++++++++++++++++++++++++++++++++++++>+++++++++++++++"
+    "[<....................>-]<<.,";
 
 TEST(Presses, SecondStartIsTakenWhereverItFallsAgainstTheKeyboardsReturn) {
     test::ScratchDir directory;
@@ -24,11 +25,11 @@ TEST(Presses, SecondStartIsTakenWhereverItFallsAgainstTheKeyboardsReturn) {
     // The first START is held 3 frames and let go for 6. Then, after `pause` frames, the second
     // one: before the keyboard is back, across its return, or after it.
     for (int pause = 1; pause <= 15; ++pause) {
-        std::string script = keyboardShownWait() + "press START\nframes " + std::to_string(pause) +
-                             "\npress START\nwait [end]\n";
+        std::string script =
+            keyboardShownWait() + "press START\nframes " + std::to_string(pause) + "\npress START\nwait [end]\n";
         ToolRun run = playOnGambatte(directory.path, "test.gb", script);
-        EXPECT_EQ(run.status, 0) << "the second START, " << pause << " frames after the first, was not taken: "
-                                 << run.err;
+        EXPECT_EQ(run.status, 0) << "the second START, " << pause
+                                 << " frames after the first, was not taken: " << run.err;
     }
 }
 
