@@ -29,14 +29,8 @@ TEST(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     Emulator emulator;
     ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator,
-                       .output = sink,
-                       .maxFrames = 20000,
-                       .countCycles = false,
-                       .frames = 0,
-                       .cycles = {},
-                       .bytesPassedOn = 0,
-                       .snapshot = {}};
+    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 20000, .countCycles = false, .frames = 0,
+                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
     while (runtimeState(emulator) != STATE_ENDED && !outOfFrames(runner)) {
         advanceFrame(runner);
     }

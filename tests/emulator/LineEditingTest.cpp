@@ -11,11 +11,11 @@
 #include "ConsoleScreen.h"
 #include "Emulator.h"
 #include "FrameRunner.h"
-#include "KeyboardKeys.h"
 #include "MenuSelect.h"
+#include "Typing.h"
+#include "KeyboardKeys.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
-#include "Typing.h"
 #include "keyboard_layout.h"
 
 namespace zorv::emulator {
@@ -30,9 +30,7 @@ const char* const ECHO = ",[.[-],]";
 
 class LineEditing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sink = std::fopen("/dev/null", "wb");
-    }
+    void SetUp() override { sink = std::fopen("/dev/null", "wb"); }
 
     // Ends input on an empty line, so that the echo ends, and leaves what it sent.
     std::string serialAtTheEnd() {
@@ -50,14 +48,9 @@ protected:
     void start(const std::string& source) {
         ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
         ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
-        runner = std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator,
-                                                           .output = sink,
-                                                           .maxFrames = 20000,
-                                                           .countCycles = false,
-                                                           .frames = 0,
-                                                           .cycles = {},
-                                                           .bytesPassedOn = 0,
-                                                           .snapshot = {}});
+        runner = std::make_unique<FrameRunner>(
+            FrameRunner{.emulator = emulator, .output = sink, .maxFrames = 20000, .countCycles = false, .frames = 0,
+                        .cycles = {}, .bytesPassedOn = 0, .snapshot = {}});
         startProgram(*runner, 1);
         waitFor(STATE_WAITING_FOR_INPUT);
     }
@@ -98,13 +91,9 @@ protected:
         return false;
     }
 
-    std::string serial() const {
-        return {emulator.serial->bytes.begin(), emulator.serial->bytes.end()};
-    }
+    std::string serial() const { return {emulator.serial->bytes.begin(), emulator.serial->bytes.end()}; }
 
-    std::string screenRow(int row) const {
-        return consoleRow(emulator, row);
-    }
+    std::string screenRow(int row) const { return consoleRow(emulator, row); }
 
     ScratchDir directory;
     std::FILE* sink = nullptr;

@@ -10,20 +10,13 @@ std::string cellText(int tile) {
     int plain = tile % TILE_INVERTED;
     if (plain >= 32 && plain <= 126) return std::string(1, static_cast<char>(plain));
     switch (plain) {
-        case 1:
-            return "↵";
-        case 2:
-            return "␣";
-        case 3:
-            return "↑";
-        case 4:
-            return "↓";
-        case 5:
-            return "▮";
-        case 127:
-            return "▯";
-        default:
-            return " ";
+    case 1: return "↵";
+    case 2: return "␣";
+    case 3: return "↑";
+    case 4: return "↓";
+    case 5: return "▮";
+    case 127: return "▯";
+    default: return " ";
     }
 }
 

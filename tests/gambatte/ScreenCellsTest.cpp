@@ -48,8 +48,8 @@ TEST(ScreenCells, CellsReadAsTheTilesDrawnWithLookAlikesNamedByTheirCharacter) {
     for (int tile : {0, 32}) d.defineTile(tile, [](int, int) { return 0; });  // two blank tiles
     d.defineTile('A', [](int x, int y) { return (x + y) % 4; });
     d.defineTile('B', [](int x, int) { return x < 4 ? 3 : 1; });
-    d.defineTile(1, [](int x, int y) { return x == y ? 3 : 0; });      // the newline key
-    d.defineTile(4, [](int x, int y) { return x + y == 7 ? 3 : 0; });  // the down arrow of the hints
+    d.defineTile(1, [](int x, int y) { return x == y ? 3 : 0; });  // the newline key
+    d.defineTile(4, [](int x, int y) { return x + y == 7 ? 3 : 0; });  // the hints' down arrow
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) d.draw(row, column, 0);
     }
@@ -58,7 +58,7 @@ TEST(ScreenCells, CellsReadAsTheTilesDrawnWithLookAlikesNamedByTheirCharacter) {
     d.draw(0, 2, 'A');
     d.draw(5, 18, 4);
     d.draw(5, 19, 1);
-    d.draw(17, 0, 128);                             // an inverted blank: the keyboard cursor on the space key
+    d.draw(17, 0, 128);  // an inverted blank: the keyboard cursor on the space key
     d.rgb[(3 * 8 * SCREEN_WIDTH + 4 * 8) * 3] = 0;  // one dark pixel: no tile looks like it
 
     ScreenCells cells = readCells(shadesOf(d.rgb), readTileSet(d.tileData.data()));
