@@ -36,7 +36,8 @@ std::string label(int code) {
 std::string windowRow(const Emulator& emulator, int row) {
     std::string tiles;
     for (int column = 0; column < CONSOLE_COLUMNS; ++column) {
-        tiles += static_cast<char>(readByte(emulator, static_cast<std::uint16_t>(WINDOW_MAP + row * MAP_WIDTH + column)));
+        tiles +=
+            static_cast<char>(readByte(emulator, static_cast<std::uint16_t>(WINDOW_MAP + row * MAP_WIDTH + column)));
     }
     return tiles;
 }
@@ -58,8 +59,14 @@ TEST(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
     Emulator emulator;
     ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 2000, .countCycles = false, .frames = 0,
-                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
+    FrameRunner runner{.emulator = emulator,
+                       .output = sink,
+                       .maxFrames = 2000,
+                       .countCycles = false,
+                       .frames = 0,
+                       .cycles = {},
+                       .bytesPassedOn = 0,
+                       .snapshot = {}};
     while (runtimeState(emulator) != STATE_WAITING_FOR_INPUT && !outOfFrames(runner)) advanceFrame(runner);
     ASSERT_EQ(runtimeState(emulator), STATE_WAITING_FOR_INPUT);
     EXPECT_EQ(windowRow(emulator, 0), inverted(" START:\x01 SELECT:END "));

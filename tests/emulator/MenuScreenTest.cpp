@@ -34,9 +34,14 @@ protected:
         ASSERT_EQ(buildRom(directory.path, "test.gb", programs).status, 0);
         ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
         if (sink == nullptr) sink = std::fopen("/dev/null", "wb");
-        runner = std::make_unique<FrameRunner>(
-            FrameRunner{.emulator = emulator, .output = sink, .maxFrames = 2000, .countCycles = false, .frames = 0,
-                        .cycles = {}, .bytesPassedOn = 0, .snapshot = {}});
+        runner = std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator,
+                                                           .output = sink,
+                                                           .maxFrames = 2000,
+                                                           .countCycles = false,
+                                                           .frames = 0,
+                                                           .cycles = {},
+                                                           .bytesPassedOn = 0,
+                                                           .snapshot = {}});
         while (runtimeState(emulator) != STATE_MENU && !outOfFrames(*runner)) advanceFrame(*runner);
         ASSERT_EQ(runtimeState(emulator), STATE_MENU);
     }
