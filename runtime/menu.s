@@ -1,6 +1,6 @@
 ; The program menu: a title bar (the cartridge's title and the number of programs), the names
-; from the file database, one per row, with a '>' at the entry under the cursor, and a bar of
-; button hints at the bottom. The database at DATABASE_BASE holds (entry count - 1), high byte
+; from the file database, one per row, the entry under the cursor inverted with a '>' before it,
+; and a bar of button hints at the bottom. The database at DATABASE_BASE holds (entry count - 1), high byte
 ; first, then records of DATABASE_RECORD_SIZE bytes whose fields lie at the RECORD_*_OFFSETs,
 ; addresses high byte first (compiler_constants.inc, from the compiler's writer).
 ; Entry numbers are 16 bits wide (a database of 4 KiB holds up to 584 entries).
@@ -16,6 +16,7 @@
 
 MENU_MARK = '>'
 MENU_NO_MARK = ' '
+MENU_SELECTION = TILE_INVERT  ; added to the tiles of the selected entry's row
 ; The list takes the rows between the title bar and the hint bar.
 MENU_FIRST_ROW = 1
 MENU_ROWS = SCREEN_ROWS - 2
@@ -73,9 +74,6 @@ MenuShow:
 	ld a,h
 	or l
 	jp z,10$
-	ld a,#MENU_NO_MARK
-	call MenuMark
-	call LoadCursor
 	dec hl
 	call StoreCursor
 	call LoadTop
@@ -99,10 +97,7 @@ MenuShow:
 	ldh a,(hEntryLastHigh)
 	cp h
 	jp z,10$
-41$:	ld a,#MENU_NO_MARK
-	call MenuMark
-	call LoadCursor
-	inc hl
+41$:	inc hl
 	call StoreCursor
 	call LoadTop
 	; Cursor below the last row shown: the page moves down one entry.
@@ -123,9 +118,21 @@ MenuShow:
 	ldh (hMenuTopLow),a
 	call MenuDrawPage
 	jp 10$
-; The cursor stays on the page: mark its row.
-60$:	ld a,#MENU_MARK
-	call MenuMark
+; The cursor stays on the page: its row and the rows beside it (one of them the row it left).
+60$:	call CursorListRow
+	push af
+	call MenuDrawRow
+	pop af
+	push af
+	or a
+	jr z,61$
+	dec a
+	call MenuDrawRow
+61$:	pop af
+	inc a
+	cp #MENU_ROWS
+	jp nc,10$
+	call MenuDrawRow
 	jp 10$
 
 ; LoadCursor: Leaves HL = menu cursor. Clobbers A.
@@ -152,18 +159,14 @@ LoadTop:
 	ld e,a
 	ret
 
-; MenuMark: draws the mark column of the cursor's row. Takes A = tile. The cursor must be on
-; the page. Clobbers AF, B, DE, HL.
-MenuMark:
-	push af
+; CursorListRow: Leaves A = the list row of the menu cursor, which must be on the page.
+; Clobbers F, DE, HL.
+CursorListRow:
 	call LoadCursor
 	call LoadTop
 	ld a,l
 	sub a,e
-	add a,#MENU_FIRST_ROW
-	call MapRowAddress
-	pop af
-	jp VramPut
+	ret
 
 ; MenuDrawBars: draws the title bar and the hint bar. The LCD must be off. Clobbers AF, BC, DE, HL.
 MenuDrawBars:
@@ -235,7 +238,8 @@ MenuDrawPage:
 	ret
 
 ; MenuDrawRow: draws one row of the list: mark and name of entry (top + row), or blanks past the
-; last entry. Takes A = row of the list. Clobbers AF, BC, DE, HL.
+; last entry. The entry under the cursor is the selection: its whole row is drawn inverted.
+; Takes A = row of the list. Clobbers AF, BC, DE, HL.
 MenuDrawRow:
 	ld c,a
 	call LoadTop
@@ -259,9 +263,13 @@ MenuDrawRow:
 	ldh a,(hMenuCursorHigh)
 	cp d
 	jr nz,1$
-	ld a,#MENU_MARK
+	ld a,#MENU_SELECTION
+	push af
+	add a,#MENU_MARK
 	jr 2$
-1$:	ld a,#MENU_NO_MARK
+1$:	xor a
+	push af                 ; the tiles' offset: 0, or MENU_SELECTION for the selection
+	ld a,#MENU_NO_MARK
 2$:	call VramPut
 	push hl
 	ld h,d
@@ -282,11 +290,16 @@ MenuDrawRow:
 	jr z,4$
 	inc de
 	call GlyphTile
+	ld b,a
+	pop af
+	push af
+	add a,b
 	call VramPut
 	dec c
 	jr nz,3$
+	pop af
 	ret
-4$:	xor a
+4$:	pop af                  ; blanks to the row's end
 	jp VramFill
 5$:	xor a                   ; past the last entry: a blank row
 	ld c,#SCREEN_COLUMNS

@@ -46,12 +46,16 @@ protected:
         ASSERT_EQ(runtimeState(emulator), STATE_MENU);
     }
 
-    // The list's rows as the screen shows them, the mark column first.
+    // The list's rows as the screen shows them: the mark column, then the name; the selection's
+    // whole row inverted.
     void expectList(int top, int cursor, int count) {
         for (int row = 0; row < LIST_ROWS; ++row) {
             int entry = top + row;
-            std::string expected =
-                entry < count ? (entry == cursor ? ">" : " ") + ("p" + std::to_string(entry + 1) + ".bf") : "";
+            std::string name = "p" + std::to_string(entry + 1) + ".bf";
+            std::string expected = entry >= count ? ""
+                                   : entry == cursor
+                                       ? inverted((">" + name).append(CONSOLE_COLUMNS - 1 - name.size(), '\0'))
+                                       : " " + name;
             EXPECT_EQ(consoleRow(emulator, 1 + row), expected) << "list row " << row;
         }
     }
@@ -78,7 +82,12 @@ TEST_F(MenuScreen, ThePageFollowsTheCursorBetweenTheBars) {
     constexpr int COUNT = 300;
     show(COUNT);
     EXPECT_EQ(consoleRow(emulator, 0), inverted(" ZORV   300 programs"));
-    for (int k = 0; k < LIST_ROWS; ++k) ASSERT_TRUE(press(*runner, BUTTON_DOWN));
+    // On the page only the rows the selection leaves and enters are drawn anew.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(press(*runner, BUTTON_DOWN));
+    expectList(0, 3, COUNT);
+    ASSERT_TRUE(press(*runner, BUTTON_UP));
+    expectList(0, 2, COUNT);
+    for (int k = 2; k < LIST_ROWS; ++k) ASSERT_TRUE(press(*runner, BUTTON_DOWN));
     // One entry past the first page: the page starts one entry down, the cursor on its last row.
     expectList(1, LIST_ROWS, COUNT);
     EXPECT_EQ(consoleRow(emulator, CONSOLE_ROWS - 1), HINTS) << "the hint bar stays";
