@@ -3,13 +3,9 @@
 // printed does not count there.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "ConsoleScreen.h"
-#include "FrameRunner.h"
 #include "MenuSelect.h"
-#include "RomBuilds.h"
-#include "RuntimeState.h"
+#include "ScreenSession.h"
 
 namespace zorv::emulator {
 namespace {
@@ -28,20 +24,11 @@ TEST(EndScreen, TheHintSaysWhatADoesAndADoesIt) {
     const Case cases[] = {{1, " A: run it again    ", STATE_ENDED}, {2, " A: back to the menu", STATE_MENU}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.programs);
-        ScratchDir directory;
+        ScreenSession session;
         std::vector<NamedSource> programs(static_cast<std::size_t>(c.programs), NamedSource{"p.bf", PRINTS});
-        ASSERT_EQ(buildRom(directory.path, "test.gb", programs).status, 0);
-        Emulator emulator;
-        ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
-        std::FILE* sink = std::fopen("/dev/null", "wb");
-        FrameRunner runner{.emulator = emulator,
-                           .output = sink,
-                           .maxFrames = 2000,
-                           .countCycles = false,
-                           .frames = 0,
-                           .cycles = {},
-                           .bytesPassedOn = 0,
-                           .snapshot = {}};
+        ASSERT_EQ(startSession(session, programs), "");
+        Emulator& emulator = session.emulator;
+        FrameRunner& runner = *session.runner;
         startProgram(runner, 1);
         // A pressed and let go while the program prints: the end screen must not take it.
         ASSERT_TRUE(hasStarted(runtimeState(emulator)));
@@ -49,8 +36,7 @@ TEST(EndScreen, TheHintSaysWhatADoesAndADoesIt) {
         setButtons(emulator, BUTTON_A);
         advanceFrame(runner);
         setButtons(emulator, 0);
-        while (runtimeState(emulator) != STATE_ENDED && !outOfFrames(runner)) advanceFrame(runner);
-        ASSERT_EQ(runtimeState(emulator), STATE_ENDED);
+        ASSERT_TRUE(runUntil(session, STATE_ENDED));
         for (int frame = 0; frame < 5; ++frame) advanceFrame(runner);
         EXPECT_EQ(runtimeState(emulator), STATE_ENDED) << "a press from before the end screen was taken";
         EXPECT_EQ(consoleRow(emulator, 9), std::string(CONSOLE_COLUMNS, 'A'));
@@ -58,12 +44,9 @@ TEST(EndScreen, TheHintSaysWhatADoesAndADoesIt) {
         EXPECT_EQ(consoleRow(emulator, 11), inverted(c.hint));
         std::size_t printed = emulator.serial->bytes.size();
         ASSERT_TRUE(press(runner, BUTTON_A));
-        while (runtimeState(emulator) != c.afterA && !outOfFrames(runner)) advanceFrame(runner);
-        EXPECT_EQ(runtimeState(emulator), c.afterA);
+        EXPECT_TRUE(runUntil(session, c.afterA));
         EXPECT_EQ(emulator.serial->bytes.size(), c.programs == 1 ? 2 * printed : printed)
             << "one program runs again; with two the menu shows";
-        stopEmulator(emulator);
-        std::fclose(sink);
     }
 }
 

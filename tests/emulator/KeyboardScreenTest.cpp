@@ -3,14 +3,10 @@
 // its columns, wide keys too.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "ConsoleScreen.h"
-#include "FrameRunner.h"
 #include "KeyboardKeys.h"
 #include "MenuSelect.h"
-#include "RomBuilds.h"
-#include "RuntimeState.h"
+#include "ScreenSession.h"
 #include "keyboard_layout.h"
 
 namespace zorv::emulator {
@@ -54,25 +50,14 @@ std::string expectedRow(int row, KeyPosition cursor) {
 }
 
 TEST(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
-    ScratchDir directory;
-    ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", ","}}).status, 0);
-    Emulator emulator;
-    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
-    std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator,
-                       .output = sink,
-                       .maxFrames = 2000,
-                       .countCycles = false,
-                       .frames = 0,
-                       .cycles = {},
-                       .bytesPassedOn = 0,
-                       .snapshot = {}};
-    while (runtimeState(emulator) != STATE_WAITING_FOR_INPUT && !outOfFrames(runner)) advanceFrame(runner);
-    ASSERT_EQ(runtimeState(emulator), STATE_WAITING_FOR_INPUT);
+    ScreenSession session;
+    ASSERT_EQ(startSession(session, {{"p.bf", ","}}), "");
+    ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
+    const Emulator& emulator = session.emulator;
     EXPECT_EQ(windowRow(emulator, 0), inverted(" START:\x01 SELECT:END "));
     // The cursor at the first key, then on the end key (up from the first row wraps to the last).
-    KeyPosition end = keyPosition(KEY_END);
-    for (KeyPosition cursor : {KeyPosition{.row = 0, .column = 0}, end}) {
+    for (KeyPosition cursor : {KeyPosition{.row = 0, .column = 0}, keyPosition(KEY_END)}) {
+        FrameRunner& runner = *session.runner;
         while (readByte(emulator, H_KEYBOARD_ROW) != cursor.row && !outOfFrames(runner)) press(runner, BUTTON_UP);
         while (readByte(emulator, H_KEYBOARD_COLUMN) != cursor.column && !outOfFrames(runner)) {
             press(runner, BUTTON_LEFT);
@@ -82,8 +67,6 @@ TEST(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
                 << "key row " << row << ", the cursor at " << cursor.row << "," << cursor.column;
         }
     }
-    stopEmulator(emulator);
-    std::fclose(sink);
 }
 
 }  // namespace
