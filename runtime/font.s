@@ -120,13 +120,13 @@ FontGlyphs:
 	.db 0b00010000
 	.db 0b00000000
 	.db 0b00000000
-	; 44 ,
+	; 44 , a dot with a tail below the line, so that it is not taken for the period
 	.db 0b00000000
 	.db 0b00000000
 	.db 0b00000000
 	.db 0b00000000
-	.db 0b00000000
-	.db 0b00010000
+	.db 0b00110000
+	.db 0b00110000
 	.db 0b00010000
 	.db 0b00100000
 	; 45 -
@@ -879,7 +879,7 @@ FontGlyphs:
 FontGlyphsEnd:
 FONT_GLYPH_COUNT == (FontGlyphsEnd - FontGlyphs) / 8
 
-; Tiles 1..4: keyboard symbols.
+; Tiles 1..4: symbols of the keyboard and the hints. FontLoad draws tile 5, the caret, itself.
 FontSymbols:
 	; 1 newline key: a return arrow
 	.db 0b00000000
@@ -890,32 +890,32 @@ FontSymbols:
 	.db 0b11111110
 	.db 0b01100000
 	.db 0b00100000
-	; 2 end-of-input key: 'En' in small letters
-	.db 0b00000000
-	.db 0b11100000
-	.db 0b10001001
-	.db 0b11001101
-	.db 0b10001011
-	.db 0b11101001
-	.db 0b00000000
-	.db 0b00000000
-	; 3 rule above the keyboard
-	.db 0b00000000
-	.db 0b00000000
-	.db 0b00000000
-	.db 0b11111111
+	; 2 space key: an open box, the sign for a space
 	.db 0b00000000
 	.db 0b00000000
 	.db 0b00000000
 	.db 0b00000000
-	; 4 delete key: a key cap pointing left with a cross in it
+	.db 0b01000100
+	.db 0b01000100
+	.db 0b01111100
 	.db 0b00000000
-	.db 0b00011111
-	.db 0b00100001
-	.db 0b01010101
-	.db 0b10001001
-	.db 0b01010101
-	.db 0b00100001
-	.db 0b00011111
+	; 3 arrow up
+	.db 0b00010000
+	.db 0b00111000
+	.db 0b01111100
+	.db 0b00010000
+	.db 0b00010000
+	.db 0b00010000
+	.db 0b00010000
+	.db 0b00000000
+	; 4 arrow down
+	.db 0b00010000
+	.db 0b00010000
+	.db 0b00010000
+	.db 0b00010000
+	.db 0b01111100
+	.db 0b00111000
+	.db 0b00010000
+	.db 0b00000000
 FontSymbolsEnd:
 FONT_SYMBOL_COUNT == (FontSymbolsEnd - FontSymbols) / 8

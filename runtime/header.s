@@ -10,7 +10,8 @@
 
 	.area HEADER (ABS)
 
-; Of the interrupts only the serial one is enabled (serial.s puts its handler at 0x58). Unused
+; Of the interrupts only the frame (vertical blank) and the serial ones are enabled (joypad.s
+; puts a jump to its handler at 0x40, serial.s its handler at 0x58). Unused
 ; ROM reads as 0xFF (rst 0x38), so a jump into nowhere ends here, in a loop that touches
 ; nothing, instead of running wild.
 	.org 0x38
@@ -84,9 +85,9 @@ Boot:
 	ldh (rWY),a
 	ld a,#7
 	ldh (rWX),a
-	; From here on the serial interrupt is on: it fires only after a transfer that ProgramOutput
-	; started.
-	ld a,#IE_SERIAL
+	; From here on the interrupts are on: the serial one fires only after a transfer that
+	; ProgramOutput started, the frame one once a frame while the LCD is on.
+	ld a,#IE_VBLANK | IE_SERIAL
 	ldh (rIE),a
 	ei
 	call FontLoad
@@ -99,7 +100,7 @@ Boot:
 	jp MenuShow
 
 ; FontLoad: fills tile data: tiles 0..127 from the font (blank where the font has nothing)
-; and tiles 128..255 with the same glyphs inverted. The LCD must be off.
+; and tiles 128..255 with the same glyphs inverted, and the caret. The LCD must be off.
 ; Clobbers AF, BC, DE, HL.
 FontLoad:
 	ld hl,#vTiles
@@ -120,7 +121,18 @@ FontLoad:
 	ld hl,#FontGlyphs
 	ld de,#vTiles + TILE_FIRST_GLYPH * 16
 	ld c,#FONT_GLYPH_COUNT
-	; fall through
+	call ExpandGlyphs
+	; The caret: a block in colour 2 (dark grey), apart from the ink of the glyphs, in the rows
+	; and columns a glyph takes.
+	ld hl,#vTiles + TILE_CARET * 16
+	ld c,#7
+3$:	xor a
+	ld (hl+),a
+	ld a,#0b01111100
+	ld (hl+),a
+	dec c
+	jr nz,3$
+	ret
 
 ; ExpandGlyphs: turns 1-bit glyphs into 2-bit tiles, each pixel row in both planes, and
 ; writes the inverted tile 0x800 bytes higher.

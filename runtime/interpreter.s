@@ -19,8 +19,8 @@
 	.include "memory.inc"
 
 	.globl RunProgram, ProgramEnd
-	.globl ProgramOutput, KeyboardRead, KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset
-	.globl LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad, MenuShow, EntryRecord, SerialDrain
+	.globl ProgramOutput, KeyboardRead, KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset, ConsoleNewline
+	.globl LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses, HintBar, EndHintMenu, EndHintAgain, MenuShow, EntryRecord, SerialDrain
 
 ; The opcodes (OP_RIGHT ... OP_LEFT_N) and what each does come from the compiler's opcode table,
 ; through compiler_constants.inc. Pointer moves wrap around the tape; cell arithmetic is modulo
@@ -403,28 +403,34 @@ ClearTape:
 	jr z,1$
 	ret
 
-; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own,
-; then waits for START or A to go back to the menu; with a single program it stays on this
-; screen. Never returns.
+; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own and
+; below it a hint bar, then waits for START or A to go back to the menu; with a single program,
+; to run it again. Never returns.
 ProgramEnd:
 	ld sp,#STACK_TOP
 	call SerialDrain
 	call ConsoleEndLine
 	ld hl,#EndText
 	call ConsolePrint
+	call ConsoleNewline
+	ldh a,(hEntryLastHigh)
+	ld b,a
+	ldh a,(hEntryLastLow)
+	or b
+	ld de,#EndHintAgain
+	jr z,1$
+	ld de,#EndHintMenu
+1$:	ldh a,(hCursorHigh)
+	ld h,a
+	ldh a,(hCursorLow)
+	ld l,a
+	call HintBar
+	call DropPresses
 	ld a,#STATE_ENDED
 	ldh (hRuntimeState),a
-1$:	call WaitFrame
-	call ReadJoypad
-	ld b,a
-	ldh a,(hEntryLastHigh)
-	ld c,a
-	ldh a,(hEntryLastLow)
-	or c
-	jr z,1$
-	ld a,b
+2$:	call NextPresses
 	and #PAD_START | PAD_A
-	jr z,1$
+	jr z,2$
 	ld hl,#hButtonEvents
 	inc (hl)
 	jp MenuShow

@@ -15,7 +15,7 @@
 	.include "memory.inc"
 
 	.globl KeyboardDraw, KeyboardRead, KeyboardReset
-	.globl VramPut, VramGet, VramFill, WaitFrame, ReadJoypad
+	.globl VramPut, VramGet, NextPresses, HintBar, KeyboardHintBar
 	.globl ConsolePutByte, ConsoleNewline, ConsoleBackspace, ConsoleApplyView, MapRowAddress
 
 ; The window (rule + key rows) must leave at least one console row above it.
@@ -27,26 +27,25 @@
 
 	.area _CODE
 
-; KeyboardDraw: fills the window map: a rule, then one row per keyboard row, and marks the
-; cursor key. Works with the LCD on or off. Clobbers AF, BC, DE, HL.
+; KeyboardDraw: fills the window map: the hint bar, then one row per keyboard row, each key where
+; keyboard_layout.inc draws it, and marks the cursor key. Works with the LCD on or off.
+; Clobbers AF, BC, DE, HL.
 KeyboardDraw:
 	ld hl,#vWinMap
-	ld a,#TILE_RULE
-	ld c,#SCREEN_COLUMNS
-	call VramFill
-	ld de,#KeyboardKeys
+	ld de,#KeyboardHintBar
+	call HintBar
+	ld de,#KeyboardRowImages
 	ld hl,#vWinMap + MAP_WIDTH
 	ld c,#KEYBOARD_ROW_COUNT
 1$:	push bc
-	ld c,#KEYBOARD_MAX_ROW_LENGTH
+	ld c,#KEYBOARD_ROW_IMAGE_LENGTH
 2$:	ld a,(de)
 	inc de
-	call KeyTile
 	call VramPut
 	dec c
 	jr nz,2$
 	ld a,l
-	add a,#MAP_WIDTH - KEYBOARD_MAX_ROW_LENGTH
+	add a,#MAP_WIDTH - KEYBOARD_ROW_IMAGE_LENGTH
 	ld l,a
 	ld a,h
 	adc a,#0
@@ -57,65 +56,88 @@ KeyboardDraw:
 	ld a,#TILE_INVERT
 	jp MarkCursor
 
-; KeyTile: Takes A = key code. Leaves A = its tile. Clobbers F.
-KeyTile:
-	cp #KEY_CODE_NEWLINE
-	jr z,1$
-	cp #KEY_CODE_END
-	jr z,2$
-	cp #KEY_CODE_DELETE
-	jr z,3$
-	cp #KEY_CODE_NONE
-	ret nz
-	ld a,#TILE_BLANK
-	ret
-1$:	ld a,#TILE_NEWLINE_KEY
-	ret
-2$:	ld a,#TILE_END_KEY
-	ret
-3$:	ld a,#TILE_DELETE_KEY
+; CursorEntry: Takes HL = a table of KEYBOARD_ROW_COUNT rows of KEYBOARD_MAX_ROW_LENGTH bytes.
+; Leaves HL = the cursor key's byte in it. Clobbers AF, DE.
+CursorEntry:
+	ldh a,(hKeyboardRow)
+	ld de,#KEYBOARD_MAX_ROW_LENGTH
+	call AddTimes
+	ldh a,(hKeyboardColumn)
+	ld e,a
+	add hl,de
 	ret
 
-; CursorKey: Leaves A = code of the key under the cursor, DE = its map address.
-; Clobbers F, B, HL.
+; AddTimes: Takes HL, A, DE. Leaves HL + A * DE. Clobbers AF.
+AddTimes:
+	or a
+	ret z
+	add hl,de
+	dec a
+	jr AddTimes
+
+; CursorKey: Leaves A = code of the key under the cursor. Clobbers F, DE, HL.
 CursorKey:
 	ld hl,#KeyboardKeys
-	ldh a,(hKeyboardRow)
-	ld b,a
-	inc b
-	ld de,#KEYBOARD_MAX_ROW_LENGTH
-	jr 2$
-1$:	add hl,de
-2$:	dec b
-	jr nz,1$
-	ldh a,(hKeyboardColumn)
-	ld e,a
-	ld d,#0
-	add hl,de
-	push hl
-	; map address = vWinMap + (row + 1) * 32 + column; row 0 of the window holds the rule
-	ldh a,(hKeyboardRow)
-	add a,#WIN_MAP_FIRST_ROW + 1
-	call MapRowAddress
-	ldh a,(hKeyboardColumn)
-	ld e,a
-	ld d,#0
-	add hl,de
-	ld d,h
-	ld e,l
-	pop hl
+	call CursorEntry
 	ld a,(hl)
 	ret
 
-; MarkCursor: redraws the key under the cursor, inverted (A = TILE_INVERT) or plain (A = 0).
-; Clobbers AF, BC, DE, HL.
+; MarkCursor: redraws the key under the cursor, all its columns, inverted (A = TILE_INVERT) or
+; plain (A = 0). Clobbers AF, BC, DE, HL.
 MarkCursor:
 	ld c,a
-	call CursorKey
-	call KeyTile
+	ld hl,#KeyboardKeyWidths
+	call CursorEntry
+	ld a,(hl)
+	push af
+	ld hl,#KeyboardKeyColumns
+	call CursorEntry
+	ld a,(hl)
+	push af
+	; its tiles: KeyboardRowImages + row * KEYBOARD_ROW_IMAGE_LENGTH + column
+	ldh a,(hKeyboardRow)
+	ld hl,#KeyboardRowImages
+	ld de,#KEYBOARD_ROW_IMAGE_LENGTH
+	call AddTimes
+	pop af
+	push af
+	ld e,a
+	add hl,de
+	push hl
+	; its place: the window map row below the hint bar, a row's start being 32-aligned
+	ldh a,(hKeyboardRow)
+	add a,#WIN_MAP_FIRST_ROW + 1
+	call MapRowAddress
+	pop de
+	pop af
+	add a,l
+	ld l,a
+	pop af
+1$:	push af
+	ld a,(de)
+	inc de
 	add a,c
-	ld h,d
-	ld l,e
+	call VramPut
+	pop af
+	dec a
+	jr nz,1$
+	ret
+
+; ShowCaret and HideCaret: draw and take away the caret at the console's cursor, where the next
+; typed key goes. A full line's cursor lies past the screen's columns: there it is not seen.
+; Clobbers AF, B, HL.
+ShowCaret:
+	ld a,#TILE_CARET
+	jr PutAtCursor
+HideCaret:
+	xor a
+PutAtCursor:
+	ld b,a
+	ldh a,(hCursorHigh)
+	ld h,a
+	ldh a,(hCursorLow)
+	ld l,a
+	ld a,b
 	jp VramPut
 
 ; KeyboardReset: empties the edit line, for a new run. Clobbers AF.
@@ -166,10 +188,10 @@ EditLine:
 	ldh a,(rLCDC)
 	or #LCDC_WIN_ON
 	ldh (rLCDC),a
+	call ShowCaret
 ; Wait for a press.
 EditKeys:
-	call WaitFrame
-	call ReadJoypad
+	call NextPresses
 	or a
 	jr z,EditKeys
 	bit PAD_A_BIT,a
@@ -210,6 +232,7 @@ KeyUnderCursor:
 	call LineAppend
 	ld a,c
 	call ConsolePutByte
+	call ShowCaret
 	jr EditKeys
 
 ; B, or the delete key: the last key typed goes.
@@ -220,12 +243,15 @@ DeleteKey:
 	dec a
 	ldh (hLineLength),a
 	call CountButtonEvent
+	call HideCaret
 	call ConsoleBackspace
+	call ShowCaret
 	jr EditKeys
 
 ; START, or the newline key: the line ends with its newline.
 NewlineKey:
 	call CountButtonEvent
+	call HideCaret
 	ld a,#KEY_CODE_NEWLINE
 	call LineAppend
 	call ConsoleNewline
@@ -235,6 +261,7 @@ NewlineKey:
 ; SELECT, or the end key: the line ends, an end of input after it.
 EndKey:
 	call CountButtonEvent
+	call HideCaret
 	ld a,#1
 	ldh (hLineEndOfInput),a
 	call HideKeyboard

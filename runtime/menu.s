@@ -1,5 +1,6 @@
-; The program menu: lists the names from the file database, one per row, with a '>' at the
-; entry under the cursor. The database at DATABASE_BASE holds (entry count - 1), high byte
+; The program menu: a title bar (the cartridge's title and the number of programs), the names
+; from the file database, one per row, the entry under the cursor inverted with a '>' before it,
+; and a bar of button hints at the bottom. The database at DATABASE_BASE holds (entry count - 1), high byte
 ; first, then records of DATABASE_RECORD_SIZE bytes whose fields lie at the RECORD_*_OFFSETs,
 ; addresses high byte first (compiler_constants.inc, from the compiler's writer).
 ; Entry numbers are 16 bits wide (a database of 4 KiB holds up to 584 entries).
@@ -9,11 +10,21 @@
 	.include "memory.inc"
 
 	.globl MenuShow, EntryRecord
-	.globl RunProgram, LcdOff, LcdOn, ClearBgMap, WaitFrame, ReadJoypad
+	.globl RunProgram, LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses
 	.globl VramPut, VramFill, MapRowAddress, GlyphTile
+	.globl HintBar, HintTile, MenuTitleBar, MenuHintBar
 
 MENU_MARK = '>'
 MENU_NO_MARK = ' '
+MENU_SELECTION = TILE_INVERT  ; added to the tiles of the selected entry's row
+; The list takes the rows between the title bar and the hint bar.
+MENU_FIRST_ROW = 1
+MENU_ROWS = SCREEN_ROWS - 2
+; In the title bar: up to MENU_TITLE_ROOM bytes of the cartridge's title from column 1 on, the
+; number of programs in three digits ending at column MENU_COUNT_COLUMN + 2, before "programs".
+MENU_TITLE_ROOM = 6
+MENU_COUNT_COLUMN = 8
+	CHECK_AT_MOST ^/1 + MENU_TITLE_ROOM/, ^/MENU_COUNT_COLUMN - 1/, Check_failed_the_menu_title_runs_into_the_count
 
 	.area _CODE
 
@@ -33,13 +44,14 @@ MenuShow:
 	xor a
 	ldh (rSCY),a
 	ldh (hKeyboardShown),a
+	call MenuDrawBars
 	call MenuDrawPage
 	call LcdOn
+	call DropPresses
 	ld a,#STATE_MENU
 	ldh (hRuntimeState),a
 ; Wait for a press.
-10$:	call WaitFrame
-	call ReadJoypad
+10$:	call NextPresses
 	ld c,a
 	and #PAD_A | PAD_START
 	jr nz,20$
@@ -62,9 +74,6 @@ MenuShow:
 	ld a,h
 	or l
 	jp z,10$
-	ld a,#MENU_NO_MARK
-	call MenuMark
-	call LoadCursor
 	dec hl
 	call StoreCursor
 	call LoadTop
@@ -88,10 +97,7 @@ MenuShow:
 	ldh a,(hEntryLastHigh)
 	cp h
 	jp z,10$
-41$:	ld a,#MENU_NO_MARK
-	call MenuMark
-	call LoadCursor
-	inc hl
+41$:	inc hl
 	call StoreCursor
 	call LoadTop
 	; Cursor below the last row shown: the page moves down one entry.
@@ -102,7 +108,7 @@ MenuShow:
 	sbc a,d
 	jr nz,42$
 	ld a,l
-	cp #SCREEN_ROWS
+	cp #MENU_ROWS
 	jr c,60$
 42$:	inc de
 ; Draw the page that starts at entry DE.
@@ -112,9 +118,21 @@ MenuShow:
 	ldh (hMenuTopLow),a
 	call MenuDrawPage
 	jp 10$
-; The cursor stays on the page: mark its row.
-60$:	ld a,#MENU_MARK
-	call MenuMark
+; The cursor stays on the page: its row and the rows beside it (one of them the row it left).
+60$:	call CursorListRow
+	push af
+	call MenuDrawRow
+	pop af
+	push af
+	or a
+	jr z,61$
+	dec a
+	call MenuDrawRow
+61$:	pop af
+	inc a
+	cp #MENU_ROWS
+	jp nc,10$
+	call MenuDrawRow
 	jp 10$
 
 ; LoadCursor: Leaves HL = menu cursor. Clobbers A.
@@ -141,17 +159,72 @@ LoadTop:
 	ld e,a
 	ret
 
-; MenuMark: draws the mark column of the cursor's row. Takes A = tile. The cursor must be on
-; the page. Clobbers AF, B, DE, HL.
-MenuMark:
-	push af
+; CursorListRow: Leaves A = the list row of the menu cursor, which must be on the page.
+; Clobbers F, DE, HL.
+CursorListRow:
 	call LoadCursor
 	call LoadTop
 	ld a,l
 	sub a,e
+	ret
+
+; MenuDrawBars: draws the title bar and the hint bar. The LCD must be off. Clobbers AF, BC, DE, HL.
+MenuDrawBars:
+	ld hl,#vBgMap
+	ld de,#MenuTitleBar
+	call HintBar
+	ld a,#SCREEN_ROWS - 1
 	call MapRowAddress
-	pop af
-	jp VramPut
+	ld de,#MenuHintBar
+	call HintBar
+	; The title, up to its first zero byte.
+	ld de,#CARTRIDGE_TITLE
+	ld hl,#vBgMap + 1
+	ld c,#MENU_TITLE_ROOM
+1$:	ld a,(de)
+	or a
+	jr z,2$
+	inc de
+	call GlyphTile
+	call HintTile
+	dec c
+	jr nz,1$
+	; The number of programs, 2..584, in decimal without leading zeros.
+2$:	ldh a,(hEntryLastHigh)
+	ld h,a
+	ldh a,(hEntryLastLow)
+	ld l,a
+	inc hl
+	ld c,#'0' - 1
+	ld de,#-100
+3$:	inc c
+	add hl,de
+	jr c,3$
+	ld de,#100
+	add hl,de
+	ld a,l
+	ld d,#'0' - 1
+4$:	inc d
+	sub a,#10
+	jr nc,4$
+	add a,#10 + '0'
+	ld e,a                  ; C, D, E: hundreds, tens, ones
+	ld hl,#vBgMap + MENU_COUNT_COLUMN
+	ld a,c
+	cp #'0'
+	jr nz,5$
+	ld a,#' '
+	call HintTile
+	ld a,d
+	cp #'0'
+	jr nz,6$
+	ld a,#' '
+	jr 6$
+5$:	call HintTile
+	ld a,d
+6$:	call HintTile
+	ld a,e
+	jp HintTile
 
 ; MenuDrawPage: draws all rows of the page. Clobbers AF, BC, DE, HL.
 MenuDrawPage:
@@ -160,12 +233,13 @@ MenuDrawPage:
 	call MenuDrawRow
 	pop af
 	inc a
-	cp #SCREEN_ROWS
+	cp #MENU_ROWS
 	jr nz,1$
 	ret
 
-; MenuDrawRow: draws one screen row: mark and name of entry (top + row), or blanks past the
-; last entry. Takes A = screen row. Clobbers AF, BC, DE, HL.
+; MenuDrawRow: draws one row of the list: mark and name of entry (top + row), or blanks past the
+; last entry. The entry under the cursor is the selection: its whole row is drawn inverted.
+; Takes A = row of the list. Clobbers AF, BC, DE, HL.
 MenuDrawRow:
 	ld c,a
 	call LoadTop
@@ -176,6 +250,7 @@ MenuDrawRow:
 	adc a,#0
 	ld d,a
 	ld a,c
+	add a,#MENU_FIRST_ROW
 	call MapRowAddress
 	ldh a,(hEntryLastLow)
 	sub a,e
@@ -188,9 +263,13 @@ MenuDrawRow:
 	ldh a,(hMenuCursorHigh)
 	cp d
 	jr nz,1$
-	ld a,#MENU_MARK
+	ld a,#MENU_SELECTION
+	push af
+	add a,#MENU_MARK
 	jr 2$
-1$:	ld a,#MENU_NO_MARK
+1$:	xor a
+	push af                 ; the tiles' offset: 0, or MENU_SELECTION for the selection
+	ld a,#MENU_NO_MARK
 2$:	call VramPut
 	push hl
 	ld h,d
@@ -211,11 +290,16 @@ MenuDrawRow:
 	jr z,4$
 	inc de
 	call GlyphTile
+	ld b,a
+	pop af
+	push af
+	add a,b
 	call VramPut
 	dec c
 	jr nz,3$
+	pop af
 	ret
-4$:	xor a
+4$:	pop af                  ; blanks to the row's end
 	jp VramFill
 5$:	xor a                   ; past the last entry: a blank row
 	ld c,#SCREEN_COLUMNS

@@ -24,7 +24,7 @@
 	.area SERIAL_VECTOR (ABS)
 
 ; The serial interrupt: the transfer that ended is followed by the next byte of the ring, if
-; there is one. It is the only interrupt enabled (the vectors after it are never taken), and it
+; there is one. The vectors after it are never taken (no interrupt above it is enabled), and it
 ; keeps every register of the code it interrupts, flags included: the interpreter keeps its
 ; whole state in BC, DE and H. 53 M-cycles with a byte to send, the call included.
 	.org SERIAL_VECTOR

@@ -1,12 +1,12 @@
-; LCD and VRAM helpers. Everything here polls LY and STAT; the serial interrupt, the only one
-; enabled, is held off between a STAT reading and the VRAM accesses it allows, so that the
-; accesses stay inside the time the reading guarantees.
+; LCD and VRAM helpers. Everything here polls LY and STAT; the interrupts (serial and frame) are
+; held off between a STAT reading and the VRAM accesses it allows, so that the accesses stay
+; inside the time the reading guarantees.
 
 	.module video
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl VramPut, VramGet, VramFill, VramClearRow, WaitFrame, LcdOff, LcdOn, ClearBgMap
+	.globl VramPut, VramGet, VramFill, VramClearRow, LcdOff, LcdOn, ClearBgMap
 
 ; VramClearRow's stores: the last ends 4 + 2 * SCREEN_COLUMNS M-cycles after the STAT reading
 ; that sees an HBlank begin, at most 8 M-cycles (one turn of its loop) after it began.
@@ -91,17 +91,6 @@ VramClearRow:
 	ld (hl+),a
 	.endm
 	ei
-	ret
-
-; WaitFrame: waits for the start of the next vertical blank. The LCD must be on.
-; Clobbers AF.
-WaitFrame:
-1$:	ldh a,(rLY)
-	cp #LY_VBLANK
-	jr z,1$
-2$:	ldh a,(rLY)
-	cp #LY_VBLANK
-	jr nz,2$
 	ret
 
 ; LcdOff: switches the LCD off, waiting for vertical blank first as the hardware requires.

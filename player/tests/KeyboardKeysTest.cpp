@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "KeyboardKeys.h"
 #include "keyboard_layout.h"
@@ -23,6 +24,32 @@ TEST(KeyPosition, EveryTypeableByteEndOfInputAndDeleteHaveTheirOwnKey) {
     }
     EXPECT_EQ(keyPosition(9).row, -1);
     EXPECT_EQ(keyPosition(127).row, -1);
+}
+
+// How the runtime draws the keys (the generated columns and widths): within the screen's 20
+// columns, in the order the cursor walks them, a blank column between each two, and the delete
+// and end keys wide enough for their words.
+TEST(KeyDrawing, KeysFitTheScreenInOrderAndNeverTouch) {
+    using namespace zorv::keyboard;
+    constexpr int SCREEN_COLUMNS = 20;
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        for (int key = 0; key < ROW_LENGTH[row]; ++key) {
+            SCOPED_TRACE("row " + std::to_string(row) + " key " + std::to_string(key));
+            int column = KEY_COLUMN[row][key];
+            int width = KEY_WIDTH[row][key];
+            EXPECT_GE(column, 0);
+            EXPECT_LE(column + width, SCREEN_COLUMNS);
+            int code = KEYS[row][key];
+            EXPECT_EQ(width, code == KEY_DELETE || code == KEY_END ? 3 : 1);
+            if (key + 1 < ROW_LENGTH[row]) {
+                EXPECT_LT(column + width, KEY_COLUMN[row][key + 1]) << "no gap before the next key";
+            }
+        }
+        for (int key = ROW_LENGTH[row]; key < MAX_ROW_LENGTH; ++key) {
+            EXPECT_EQ(KEY_COLUMN[row][key], -1);
+            EXPECT_EQ(KEY_WIDTH[row][key], 0);
+        }
+    }
 }
 
 TEST(FirstUntypeable, FindsTheFirstByteOutsidePrintablesAndNewline) {

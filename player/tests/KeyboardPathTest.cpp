@@ -138,15 +138,17 @@ TEST(PlanKeyPress, ShortPathsAsWorkedOutByHand) {
     const std::vector<Case> cases{
         {A, 0, {BUTTON_A}},
         {A, BUTTON_A, {0, BUTTON_A}},                                             // A again: released first
-        {{.row = 0, .column = 19}, 0, {BUTTON_LEFT, BUTTON_A}},                   // T: wrapping left
-        {{.row = 1, .column = 1}, 0, {BUTTON_DOWN | BUTTON_RIGHT, BUTTON_A}},     // V: diagonally
-        {{.row = 4, .column = 0}, BUTTON_UP, {0, BUTTON_UP, BUTTON_A}},           // {: UP released first
+        {{.row = 0, .column = 9}, 0, {BUTTON_LEFT, BUTTON_A}},                    // J: wrapping left
+        {{.row = 1, .column = 1}, 0, {BUTTON_DOWN | BUTTON_RIGHT, BUTTON_A}},     // L: diagonally
+        {{.row = 9, .column = 0}, BUTTON_UP, {0, BUTTON_UP, BUTTON_A}},           // \: UP released first
         {{.row = 0, .column = 2}, 0, {BUTTON_RIGHT, 0, BUTTON_RIGHT, BUTTON_A}},  // C: RIGHT twice
+        // _: up twice, and left only in row 8: row 9 is shorter, and its wrap would clamp the column
+        {{.row = 8, .column = 9}, 0, {BUTTON_UP, 0, BUTTON_UP | BUTTON_LEFT, BUTTON_A}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(planKeyPress(A, c.held, c.to), c.frames) << "to " << c.to.row << "," << c.to.column;
     }
-    EXPECT_TRUE(planKeyPress(A, 0, {.row = 4, .column = 18}).empty()) << "row 4 has 18 keys";
+    EXPECT_TRUE(planKeyPress(A, 0, {.row = 9, .column = 8}).empty()) << "row 9 has 8 keys";
 }
 
 }  // namespace

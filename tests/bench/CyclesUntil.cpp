@@ -3,6 +3,9 @@
 // (hexadecimal), counted instruction by instruction. Given the address of the runtime's
 // ProgramEnd, it measures the program's own work, without the wait for the serial port that comes
 // before "[end]", and without the end screen, whose LCD waits depend on where in a frame it comes.
+// zorv_cycles_until ROM PROGRAM ADDRESS FROM TO: the same, and on a second line the M-cycles of
+// that count spent in the interrupt handler at FROM..TO (hexadecimal, TO excluded; the vector's
+// jump to it and the interrupt's dispatch included) and how many times it ran.
 #include <mgba/core/core.h>
 
 #include <cstdio>
@@ -54,12 +57,15 @@ bool startExactly(Emulator& emulator, int number) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zorv_cycles_until ROM PROGRAM ADDRESS\n");
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: zorv_cycles_until ROM PROGRAM ADDRESS [FROM TO]\n");
         return 2;
     }
     int number = std::atoi(argv[2]);
     auto address = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 16));
+    bool handlerApart = argc == 6;
+    auto handlerFrom = handlerApart ? static_cast<std::uint16_t>(std::strtoul(argv[4], nullptr, 16)) : 0;
+    auto handlerTo = handlerApart ? static_cast<std::uint16_t>(std::strtoul(argv[5], nullptr, 16)) : 0;
     Emulator emulator;
     std::vector<std::uint8_t> rom;
     std::string error = readRomFile(argv[1], rom);
@@ -75,11 +81,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     long long units = 0;
+    long long handlerUnits = 0;
+    long long handlerRuns = 0;
     long long steps = 0;
+    // The handler's vector holds a jump to it (joypad.s), taken right after the dispatch.
+    constexpr std::uint16_t VECTOR_JUMP_END = 0x0040 + 3;
     while (programCounter(emulator) != address && ++steps < STEP_LIMIT) {
+        std::uint16_t pc = programCounter(emulator);
         std::int32_t before = clockNow(emulator);
         stepInstruction(emulator);
-        units += clockUnitsBetween(before, clockNow(emulator));
+        long long took = clockUnitsBetween(before, clockNow(emulator));
+        units += took;
+        if (!handlerApart) {
+            continue;
+        }
+        bool inHandler = (pc >= handlerFrom && pc < handlerTo) || (pc >= 0x0040 && pc < VECTOR_JUMP_END);
+        if (programCounter(emulator) == 0x0040 && !inHandler) {
+            ++handlerRuns;  // this step's cycles are the dispatch
+            handlerUnits += took;
+        } else if (inHandler) {
+            handlerUnits += took;
+        }
     }
     stopEmulator(emulator);
     if (steps >= STEP_LIMIT) {
@@ -87,5 +109,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%lld\n", units / TIMING_UNITS_PER_M_CYCLE);
+    if (handlerApart) {
+        std::printf("%lld %lld\n", handlerUnits / TIMING_UNITS_PER_M_CYCLE, handlerRuns);
+    }
     return 0;
 }

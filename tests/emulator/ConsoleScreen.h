@@ -26,4 +26,11 @@ inline std::string consoleRow(const player::Emulator& emulator, int row) {
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// `text` as a hint bar shows it: each glyph's inverted tile.
+inline std::string inverted(const std::string& text) {
+    std::string tiles;
+    for (char c : text) tiles += static_cast<char>(static_cast<unsigned char>(c) + 128);
+    return tiles;
+}
+
 }  // namespace zorv::emulator

@@ -37,10 +37,12 @@ TEST(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     }
     ASSERT_EQ(runtimeState(emulator), STATE_ENDED);
     EXPECT_EQ(sink.text().size(), 600u * (21 + 2 + 2));
-    for (int row = 0; row < CONSOLE_ROWS - 1; ++row) {
-        EXPECT_EQ(consoleRow(emulator, row), lines[lines.size() - (CONSOLE_ROWS - 1) + row]) << "row " << row;
+    // The last lines, "[end]" and the end screen's hint bar below it, in inverted tiles.
+    for (int row = 0; row < CONSOLE_ROWS - 2; ++row) {
+        EXPECT_EQ(consoleRow(emulator, row), lines[lines.size() - (CONSOLE_ROWS - 2) + row]) << "row " << row;
     }
-    EXPECT_EQ(consoleRow(emulator, CONSOLE_ROWS - 1), "[end]");
+    EXPECT_EQ(consoleRow(emulator, CONSOLE_ROWS - 2), "[end]");
+    EXPECT_EQ(consoleRow(emulator, CONSOLE_ROWS - 1), inverted(" A: run it again    "));
     stopEmulator(emulator);
 }
 

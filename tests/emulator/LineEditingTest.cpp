@@ -97,12 +97,15 @@ protected:
     std::unique_ptr<FrameRunner> runner;
 };
 
+// The caret's tile: it stands where the next key goes while the keyboard is up.
+const std::string CARET = "\x05";
+
 TEST_F(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
     start(ECHO);
     type("tx");
-    EXPECT_EQ(screenRow(0), "tx");
+    EXPECT_EQ(screenRow(0), "tx" + CARET);
     ASSERT_TRUE(press(*runner, BUTTON_B));
-    EXPECT_EQ(screenRow(0), "t");
+    EXPECT_EQ(screenRow(0), "t" + CARET);
     type("he\n");
     // The program reads the whole line (and echoes it) before the keyboard comes back.
     waitFor(STATE_WAITING_FOR_INPUT);
@@ -124,10 +127,10 @@ TEST_F(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
 TEST_F(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
     start(ECHO);
     type(std::string(SCREEN_COLUMNS + 1, 'A'));
-    EXPECT_EQ(screenRow(1), "A");
+    EXPECT_EQ(screenRow(1), "A" + CARET);
     ASSERT_TRUE(press(*runner, BUTTON_B));
     ASSERT_TRUE(press(*runner, BUTTON_B));
-    EXPECT_EQ(screenRow(0), std::string(SCREEN_COLUMNS - 1, 'A'));
+    EXPECT_EQ(screenRow(0), std::string(SCREEN_COLUMNS - 1, 'A') + CARET);
     EXPECT_EQ(screenRow(1), "");
     type("B\n");
     waitFor(STATE_WAITING_FOR_INPUT);

@@ -1,6 +1,6 @@
-// The console as a person sees it: the screen at the end of examples/numbers.bf (the last 17
-// numbers after 83 lines scrolled away, then "[end]") against a golden screenshot made once with
-// zorvPlay --screenshot and checked by eye. Pixels are compared, not PNG bytes. On a mismatch the
+// The console as a person sees it: the screen at the end of examples/numbers.bf (the last 16
+// numbers after 84 lines scrolled away, then "[end]" and the hint bar) against a golden screenshot
+// made once with zorvPlay --screenshot and checked by eye. Pixels are compared, not PNG bytes. On a mismatch the
 // new screenshot stays in the build tree for a look (and, if the change is right, to become the
 // new golden file).
 #include <gtest/gtest.h>

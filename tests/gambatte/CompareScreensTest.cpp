@@ -37,8 +37,9 @@ TEST_F(CompareScreens, HelloWorld) {
 TEST_F(CompareScreens, NumbersScrollTheConsole) {
     build({example("numbers.bf")});
     BothScreens screens = play({}, END_SCREEN);
-    EXPECT_TRUE(shows(screens.gambatte, {"83", "99", "[end]"}));
-    EXPECT_FALSE(showsText(screens.gambatte.cells, "82")) << "the console should have scrolled";
+    // The last 16 numbers, "[end]" and the hint below it.
+    EXPECT_TRUE(shows(screens.gambatte, {"84", "99", "[end]", " A: run it again"}));
+    EXPECT_FALSE(showsText(screens.gambatte.cells, "83")) << "the console should have scrolled";
     EXPECT_TRUE(sameScreens(screens));
 }
 
@@ -64,9 +65,13 @@ TEST_F(CompareScreens, KeyboardWhileShown) {
     EXPECT_EQ(mgba.status, 2) << mgba.out;
     KeyboardCursor cursor;
     BothScreens screens = afterMgba(typingSteps("x\n", cursor) + keyboardShownWait());
-    EXPECT_TRUE(shows(screens.gambatte, {"Name? x", "ABCDEFGHIJKLMNOPQRST", "opqrstuvwxyz01234567"}));
+    // The hints above the keys, the keys apart from each other, the space key and whole labels.
+    EXPECT_TRUE(shows(screens.gambatte, {"Name? x", "START:↵ SELECT:END", "A B C D E F G H I J", "u v w x y z : ; ' \"",
+                                         "\\ | ` ~ ␣ ↵ DEL END"}));
     const std::vector<int>& tiles = screens.gambatte.cells.tiles;
     EXPECT_EQ(std::count(tiles.begin(), tiles.end(), 'x' + 128), 1) << "the cursor should be on x";
+    constexpr int CARET = 5;
+    EXPECT_EQ(std::find(tiles.begin(), tiles.end(), CARET) - tiles.begin(), 20) << "the caret: at the new line's start";
     EXPECT_TRUE(sameScreens(screens));
 }
 
@@ -89,8 +94,12 @@ TEST_F(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
     ASSERT_TRUE(cursorRow >= 2 && cursorRow < SCREEN_ROWS - 1)
         << "choose a frame count that stops zorvPlay a few rows down the first page:\n"
         << describeScreen(screens.mgba.cells);
-    screens = afterMgba(menuShown + "press DOWN " + std::to_string(cursorRow) + "\n");
-    EXPECT_TRUE(shows(screens.gambatte, {" menu/entry-1.bf", " menu/a-name-longer-", " menu/entry-18.bf"}));
+    // Screen row 0 holds the title bar: the cursor's entry is one less than its row.
+    screens = afterMgba(menuShown + "press DOWN " + std::to_string(cursorRow - 1) + "\n");
+    // Between the title and the hints, 16 rows of the list.
+    EXPECT_TRUE(shows(screens.gambatte, {" ZORV    25 programs", " menu/entry-1.bf", " menu/a-name-longer-",
+                                         " menu/entry-16.bf", " ↑↓ choose    A run"}));
+    EXPECT_FALSE(showsText(screens.gambatte.cells, "entry-17")) << "the hint bar covers no entry";
     EXPECT_TRUE(sameScreens(screens));
 }
 

@@ -24,8 +24,12 @@ std::string presses(const char* button, int count) {
 }  // namespace
 
 std::string keyboardShownWait() {
+    // The first row as the screen shows it: its keys (one column each) with the gaps between them.
     std::string top;
-    for (int column = 0; column < keyboard::ROW_LENGTH[0]; ++column) top += static_cast<char>(keyboard::KEYS[0][column]);
+    for (int key = 0; key < keyboard::ROW_LENGTH[0]; ++key) {
+        top.resize(static_cast<std::size_t>(keyboard::KEY_COLUMN[0][key]), ' ');
+        top += static_cast<char>(keyboard::KEYS[0][key]);
+    }
     return "wait " + top + "\n";
 }
 

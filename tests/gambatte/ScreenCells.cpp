@@ -11,9 +11,10 @@ std::string cellText(int tile) {
     if (plain >= 32 && plain <= 126) return std::string(1, static_cast<char>(plain));
     switch (plain) {
     case 1: return "↵";
-    case 2: return "␄";
-    case 3: return "─";
-    case 4: return "⌫";
+    case 2: return "␣";
+    case 3: return "↑";
+    case 4: return "↓";
+    case 5: return "▮";
     case 127: return "▯";
     default: return " ";
     }
@@ -46,11 +47,11 @@ TileSet readTileSet(const std::uint8_t* tileData) {
     std::vector<int> order;
     for (int base : {0, TILE_INVERTED}) {
         for (int tile = 32; tile <= 127; ++tile) order.push_back(base + tile);
-        for (int tile = 1; tile <= 4; ++tile) order.push_back(base + tile);
+        for (int tile = 1; tile <= 5; ++tile) order.push_back(base + tile);
     }
     for (int base : {0, TILE_INVERTED}) {
         order.push_back(base);
-        for (int tile = 5; tile < 32; ++tile) order.push_back(base + tile);
+        for (int tile = 6; tile < 32; ++tile) order.push_back(base + tile);
     }
     TileSet set;
     for (int tile : order) set.tileByLook.emplace(lookOfTile(tileData, tile), tile);

@@ -1,6 +1,7 @@
 // Reading a Game Boy screen back as text: each 8x8 cell of the 20 x 18 grid matched against the
-// tiles the runtime loaded into VRAM (0 blank, 1..4 keyboard symbols, 32..126 the characters, 127
-// the placeholder, 128..255 the same inverted for the keyboard cursor). Works on the pixels of any
+// tiles the runtime loaded into VRAM (0 blank, 1..4 symbols of the keyboard and the hints, 5 the
+// caret, 32..126 the characters, 127 the placeholder, 128..255 the same inverted for the keyboard
+// cursor and the hint bars). Works on the pixels of any
 // emulator: colours are first reduced to the four DMG shades, so palettes do not matter.
 #pragma once
 

@@ -49,7 +49,7 @@ TEST(ScreenCells, CellsReadAsTheTilesDrawnWithLookAlikesNamedByTheirCharacter) {
     d.defineTile('A', [](int x, int y) { return (x + y) % 4; });
     d.defineTile('B', [](int x, int) { return x < 4 ? 3 : 1; });
     d.defineTile(1, [](int x, int y) { return x == y ? 3 : 0; });  // the newline key
-    d.defineTile(4, [](int x, int y) { return x + y == 7 ? 3 : 0; });  // the delete key
+    d.defineTile(4, [](int x, int y) { return x + y == 7 ? 3 : 0; });  // the hints' down arrow
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) d.draw(row, column, 0);
     }
@@ -72,7 +72,7 @@ TEST(ScreenCells, CellsReadAsTheTilesDrawnWithLookAlikesNamedByTheirCharacter) {
     std::vector<std::string> rows = rowTexts(cells);
     EXPECT_EQ(rows[0], "ABA                 ");
     EXPECT_EQ(rows[3], "    ▒               ");
-    EXPECT_EQ(rows[5], "                  ⌫↵");
+    EXPECT_EQ(rows[5], "                  ↓↵");
     EXPECT_TRUE(showsText(cells, "BA "));
     EXPECT_FALSE(showsText(cells, "AB A"));
     std::string described = describeScreen(cells);

@@ -1,0 +1,73 @@
+// The keyboard as the runtime draws it, read back from the window map: the hint bar, then every
+// key at the column the layout gives it, with its whole label, and the cursor key inverted in all
+// its columns, wide keys too.
+#include <gtest/gtest.h>
+
+#include "ConsoleScreen.h"
+#include "KeyboardKeys.h"
+#include "MenuSelect.h"
+#include "ScreenSession.h"
+#include "keyboard_layout.h"
+
+namespace zorv::emulator {
+namespace {
+
+using namespace zorv::player;
+using namespace zorv::keyboard;
+
+constexpr std::uint16_t WINDOW_MAP = 0x9C00;
+constexpr int MAP_WIDTH = 32;
+constexpr int INVERTED = 128;
+
+// The tiles that show a key: its glyph, a symbol (1 the newline key, 2 the space key) or a word.
+std::string label(int code) {
+    if (code == KEY_DELETE) return "DEL";
+    if (code == KEY_END) return "END";
+    if (code == KEY_NEWLINE) return "\x01";
+    if (code == ' ') return "\x02";
+    return std::string(1, static_cast<char>(code));
+}
+
+// The window map's row `row` (0 the hint bar) as its tile numbers.
+std::string windowRow(const Emulator& emulator, int row) {
+    std::string tiles;
+    for (int column = 0; column < CONSOLE_COLUMNS; ++column) {
+        tiles +=
+            static_cast<char>(readByte(emulator, static_cast<std::uint16_t>(WINDOW_MAP + row * MAP_WIDTH + column)));
+    }
+    return tiles;
+}
+
+// The key rows as drawn with the key at `cursor` inverted.
+std::string expectedRow(int row, KeyPosition cursor) {
+    std::string tiles(CONSOLE_COLUMNS, '\0');
+    for (int key = 0; key < ROW_LENGTH[row]; ++key) {
+        std::string text = label(KEYS[row][key]);
+        if (cursor == KeyPosition{.row = row, .column = key}) text = inverted(text);
+        tiles.replace(static_cast<std::size_t>(KEY_COLUMN[row][key]), text.size(), text);
+    }
+    return tiles;
+}
+
+TEST(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
+    ScreenSession session;
+    ASSERT_EQ(startSession(session, {{"p.bf", ","}}), "");
+    ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
+    const Emulator& emulator = session.emulator;
+    EXPECT_EQ(windowRow(emulator, 0), inverted(" START:\x01 SELECT:END "));
+    // The cursor at the first key, then on the end key (up from the first row wraps to the last).
+    for (KeyPosition cursor : {KeyPosition{.row = 0, .column = 0}, keyPosition(KEY_END)}) {
+        FrameRunner& runner = *session.runner;
+        while (readByte(emulator, H_KEYBOARD_ROW) != cursor.row && !outOfFrames(runner)) press(runner, BUTTON_UP);
+        while (readByte(emulator, H_KEYBOARD_COLUMN) != cursor.column && !outOfFrames(runner)) {
+            press(runner, BUTTON_LEFT);
+        }
+        for (int row = 0; row < ROW_COUNT; ++row) {
+            EXPECT_EQ(windowRow(emulator, 1 + row), expectedRow(row, cursor))
+                << "key row " << row << ", the cursor at " << cursor.row << "," << cursor.column;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zorv::emulator
