@@ -101,6 +101,20 @@ protected:
 
     std::string fixerArguments() { return test::readText(dir.file("fixer-args")); }
 
+    // The fixer's switches, then the image it fixed: a temporary in the output's folder as typed
+    // (`folder`, with its "/"; "./" before one that would look like a switch), which the rename
+    // over the output has taken away.
+    void expectFixerRanOnATemporary(const std::string& switches, const std::string& folder) {
+        std::string arguments = fixerArguments();
+        ASSERT_TRUE(arguments.starts_with(switches)) << arguments;
+        std::string image = arguments.substr(switches.size());
+        ASSERT_TRUE(image.ends_with(".tmp\n")) << image;
+        image.pop_back();
+        EXPECT_TRUE(image.starts_with(folder + ".zorvBuild-")) << image;
+        EXPECT_EQ(image.find('\n'), std::string::npos) << "one argument";
+        EXPECT_FALSE(fs::exists(dir.path / image)) << image;
+    }
+
     bool exists(const std::string& name) { return fs::exists(dir.path / name); }
 };
 
@@ -146,7 +160,7 @@ TEST_F(ZorvBuild, SuccessfulRunWritesTheImageAndCallsTheFixer) {
     Transcript t = build({"out.gb", "a", "-dash.bf", "a"});
     EXPECT_EQ(t.out, printed(SUCCESS));
     EXPECT_EQ(t.status, 0);
-    EXPECT_EQ(fixerArguments(), "-q\n-p\n-v\n-b00\nout.gb\n");
+    expectFixerRanOnATemporary("-q\n-p\n-v\n-b00\n", "");
 
     Bytes rom = readFile(dir.file("out.gb"));
     ASSERT_EQ(rom.size(), 32768u);
@@ -170,24 +184,29 @@ TEST_F(ZorvBuild, FixerSwitchesAndPathForms) {
     writeFile(dir.file("big.bf"), std::string(20000, '.'));
     writeFile(dir.file("127.bf"), std::string(MBC3_MOST, '.'));
     writeFile(dir.file("128.bf"), std::string(MBC3_MOST + 1, '.'));
+    // The image is fixed in a temporary in the output's folder before it replaces the output: a
+    // folder with a space stays in one argument, one that looks like a switch gets "./".
+    fs::create_directory(dir.path / "my roms");
+    fs::create_directory(dir.path / "-v");
     struct Case {
         std::vector<std::string> arguments;
-        std::string fixerArguments;
+        std::string switches;
+        std::string folder;  // of the temporary the fixer is given
         std::size_t imageSize;
     };
     const Case cases[] = {
-        {{"out.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nout.gb\n", 2 * 16384},
-        {{"out.gb", "big.bf"}, "-q\n-p\n-v\n-b11\nout.gb\n", 3 * 16384},
-        {{"out.gb", "127.bf"}, "-q\n-p\n-v\n-b11\nout.gb\n", 128 * 16384},
-        {{"out.gb", "128.bf"}, "-q\n-p\n-v\n-b19\nout.gb\n", 129 * 16384},
-        {{"my rom.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nmy rom.gb\n", 2 * 16384},
-        {{"-v", "small.bf"}, "-q\n-p\n-v\n-b00\n./-v\n", 2 * 16384},
+        {{"out.gb", "small.bf"}, "-q\n-p\n-v\n-b00\n", "", 2 * 16384},
+        {{"out.gb", "big.bf"}, "-q\n-p\n-v\n-b11\n", "", 3 * 16384},
+        {{"out.gb", "127.bf"}, "-q\n-p\n-v\n-b11\n", "", 128 * 16384},
+        {{"out.gb", "128.bf"}, "-q\n-p\n-v\n-b19\n", "", 129 * 16384},
+        {{"my roms/my rom.gb", "small.bf"}, "-q\n-p\n-v\n-b00\n", "my roms/", 2 * 16384},
+        {{"-v/-v", "small.bf"}, "-q\n-p\n-v\n-b00\n", "./-v/", 2 * 16384},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " into " + c.arguments[0]);
         Transcript t = build(c.arguments);
         EXPECT_EQ(t.out, printed(SUCCESS));
-        EXPECT_EQ(fixerArguments(), c.fixerArguments);
+        expectFixerRanOnATemporary(c.switches, c.folder);
         EXPECT_EQ(readFile(dir.file(c.arguments[0])).size(), c.imageSize);
     }
 }

@@ -1,0 +1,132 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/FileReplacement.h"
+
+namespace zorv {
+namespace {
+
+// The temporary the console's control handler removes (it runs on a thread of its own): the name is
+// written before `armed` is set and cleared after it.
+char armedPath[MAX_PATH + 1];
+volatile LONG armed = 0;
+
+// Ctrl-C, Ctrl-Break, the console closed: the temporary goes, then the default handler ends the
+// process. It was opened with FILE_SHARE_DELETE, so that it can go while this process writes it;
+// while the fixer holds it open, the fixer is ending on the same event, so a few tries are given.
+BOOL WINAPI removeTemporary(DWORD) {
+    for (int attempt = 0; attempt < 20 && InterlockedCompareExchange(&armed, 1, 1) == 1; ++attempt) {
+        if (DeleteFileA(armedPath) || GetLastError() == ERROR_FILE_NOT_FOUND) break;
+        Sleep(50);
+    }
+    return FALSE;
+}
+
+void installCleanup() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    SetConsoleCtrlHandler(removeTemporary, TRUE);
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t separator = path.find_last_of("/\\:");
+    return separator == std::string::npos ? "" : path.substr(0, separator + 1);
+}
+
+std::string uniqueTag(unsigned attempt) {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    std::uint64_t mix = static_cast<std::uint64_t>(GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
+                        static_cast<std::uint64_t>(now.QuadPart) * 0xBF58476D1CE4E5B9u ^ attempt * 0x94D049BB133111EBu;
+    mix ^= mix >> 31;
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(mix ^ (mix >> 32)));
+    return tag;
+}
+
+HANDLE createTemporary(const std::string& folder, std::string& name) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = folder + ".zorvBuild-" + uniqueTag(attempt) + ".tmp";
+        if (name.size() >= sizeof armedPath) return INVALID_HANDLE_VALUE;
+        std::memcpy(armedPath, name.c_str(), name.size() + 1);
+        HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            InterlockedExchange(&armed, 1);
+            return file;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+ReplacementOpen openReplacement(const std::string& path, FileReplacement& replacement) {
+    installCleanup();
+    replacement = FileReplacement{.target = path, .temporary = "", .stream = nullptr};
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return ReplacementOpen::CannotCreate;
+        // A device (NUL, CON, COM1) is written as it stands.
+        HANDLE existing = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+        if (existing != INVALID_HANDLE_VALUE) {
+            bool disk = GetFileType(existing) == FILE_TYPE_DISK;
+            CloseHandle(existing);
+            if (!disk) return ReplacementOpen::InPlace;
+        }
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        // A device name has no attributes to show either; a folder that does not exist fails below.
+        if (GetLastError() != ERROR_PATH_NOT_FOUND) return ReplacementOpen::InPlace;
+    }
+    HANDLE file = createTemporary(folderOf(path), replacement.temporary);
+    if (file == INVALID_HANDLE_VALUE) {
+        replacement.temporary.clear();
+        return ReplacementOpen::CannotCreate;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) CloseHandle(file);
+    replacement.stream = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (replacement.stream == nullptr) {
+        if (fd >= 0) _close(fd);
+        discardReplacement(replacement);
+        return ReplacementOpen::CannotCreate;
+    }
+    return ReplacementOpen::Opened;
+}
+
+bool closeReplacement(FileReplacement& replacement) {
+    if (replacement.stream == nullptr) return false;
+    bool written = std::ferror(replacement.stream) == 0;
+    written = std::fclose(replacement.stream) == 0 && written;
+    replacement.stream = nullptr;
+    return written;
+}
+
+bool commitReplacement(FileReplacement& replacement) {
+    if (!MoveFileExA(replacement.temporary.c_str(), replacement.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        return false;
+    }
+    InterlockedExchange(&armed, 0);
+    replacement.temporary.clear();
+    return true;
+}
+
+void discardReplacement(FileReplacement& replacement) {
+    if (replacement.stream != nullptr) {
+        std::fclose(replacement.stream);
+        replacement.stream = nullptr;
+    }
+    if (replacement.temporary.empty()) return;
+    DeleteFileA(replacement.temporary.c_str());
+    InterlockedExchange(&armed, 0);
+    replacement.temporary.clear();
+}
+
+}  // namespace zorv
