@@ -116,6 +116,16 @@ protected:
     }
 
     bool exists(const std::string& name) { return fs::exists(dir.path / name); }
+
+    // The temporaries a run left anywhere in the scratch folder: there must be none.
+    std::vector<std::string> temporaries() {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with(".zorvBuild-")) left.push_back(name);
+        }
+        return left;
+    }
 };
 
 TEST_F(ZorvBuild, FewerThanTwoArgumentsPrintUsageOnly) {
@@ -284,13 +294,40 @@ TEST_F(ZorvBuild, DatabaseLimitIsCheckedAfterTheLastInput) {
     EXPECT_EQ(t.out, printed(BANNER + PARSING + "\nParse error (file b): Mis-matched brackets.\n\n"));
 }
 
-TEST_F(ZorvBuild, OutputMayReplaceOneOfItsInputs) {
+// The output may not be a file the run reads, however it is spelt: the refusal comes before
+// anything is read or written, so every file stays as it was.
+TEST_F(ZorvBuild, AnOutputThatIsAlsoAnInputIsRefused) {
     writeFile(dir.file("prog.bf"), "++.");
-    Transcript t = build({"prog.bf", "prog.bf"});
-    EXPECT_EQ(t.out, printed(SUCCESS));
-    Bytes rom = readFile(dir.file("prog.bf"));
-    ASSERT_EQ(rom.size(), 32768u);
-    EXPECT_EQ(readBack(rom).code, (std::vector<Code>{{"OP_INC_N 2", "OP_OUTPUT", "OP_END"}}));
+    writeFile(dir.file("deep.bf"), "+[>+]");
+    fs::create_directory(dir.path / "sub");
+    fs::create_hard_link(dir.path / "prog.bf", dir.path / "sub" / "hard.bf");
+#ifndef _WIN32
+    fs::create_symlink("../deep.bf", dir.path / "sub" / "symbolic.bf");
+#endif
+    const std::vector<std::vector<std::string>> cases = {
+        {"prog.bf", "prog.bf"},
+        {"./prog.bf", "prog.bf"},
+        {"prog.bf", "deep.bf", "sub/../prog.bf"},
+        {"sub/hard.bf", "deep.bf", "prog.bf"},
+        {"head.gb.bin", "prog.bf"},
+#ifndef _WIN32
+        {"sub/symbolic.bf", "deep.bf"},
+#endif
+    };
+    const std::string head = test::readText(dir.file("head.gb.bin"));
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments[0] + " from " + arguments[1]);
+        Transcript t = build(arguments);
+        EXPECT_EQ(t.out, printed(BANNER + "\nI/O Error: Output file " + arguments[0] + " is also an input file.\n\n"));
+        EXPECT_EQ(t.status, 1);
+        EXPECT_EQ(test::readText(dir.file("prog.bf")), "++.");
+        EXPECT_EQ(test::readText(dir.file("deep.bf")), "+[>+]");
+        EXPECT_EQ(test::readText(dir.file("head.gb.bin")), head);
+        EXPECT_FALSE(exists("fixer-args")) << "the fixer must not run";
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
+    // Another name in the same folder is no input: the same sources build.
+    EXPECT_EQ(build({"prog.gb", "prog.bf", "sub/hard.bf"}).out, printed(SUCCESS));
 }
 
 TEST_F(ZorvBuild, OutputFailures) {
