@@ -4,6 +4,7 @@
 // Ctrl-C, Ctrl-Break or closing the console) ends the process before the rename.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -36,5 +37,14 @@ bool commitReplacement(FileReplacement& replacement);
 
 // Closes and removes the temporary, if any; the target keeps its old bytes.
 void discardReplacement(FileReplacement& replacement);
+
+// The name of the `attempt`-th try at a temporary in `folder` ("" or ending in a separator):
+// ".zorvBuild-", eight hex digits well mixed from `seed` (the process and the time) and `attempt`,
+// ".tmp".
+std::string temporaryName(const std::string& folder, std::uint64_t seed, unsigned attempt);
+
+// The platform's part of discardReplacement: removes the closed temporary `path` and ends its
+// removal on signals.
+void removeTemporary(const std::string& path);
 
 }  // namespace zorv

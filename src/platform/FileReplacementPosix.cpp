@@ -86,23 +86,18 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-// Eight hex digits that differ between processes and between calls.
-std::string uniqueTag(unsigned attempt) {
+// Differs between processes and between calls.
+std::uint64_t nameSeed() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t mix = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u ^
-                        static_cast<std::uint64_t>(now.tv_nsec) * 0xBF58476D1CE4E5B9u ^
-                        static_cast<std::uint64_t>(now.tv_sec) ^ attempt * 0x94D049BB133111EBu;
-    mix ^= mix >> 31;
-    char tag[9];
-    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(mix ^ (mix >> 32)));
-    return tag;
+    return static_cast<std::uint64_t>(getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
+           static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 // Creates the temporary with no other file's name, arms the cleanup; -1 when none can be made.
 int createTemporary(const std::string& folder, std::string& name) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = folder + ".zorvBuild-" + uniqueTag(attempt) + ".tmp";
+        name = temporaryName(folder, nameSeed(), attempt);
         if (name.size() >= sizeof armedPath) return -1;
         SignalsHeld held;
         // 0666 and the umask: the mode "wb" would give a new file.
@@ -154,14 +149,6 @@ ReplacementOpen openReplacement(const std::string& path, FileReplacement& replac
     return ReplacementOpen::Opened;
 }
 
-bool closeReplacement(FileReplacement& replacement) {
-    if (replacement.stream == nullptr) return false;
-    bool written = std::ferror(replacement.stream) == 0;
-    written = std::fclose(replacement.stream) == 0 && written;
-    replacement.stream = nullptr;
-    return written;
-}
-
 bool commitReplacement(FileReplacement& replacement) {
     SignalsHeld held;
     if (rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) return false;
@@ -170,16 +157,10 @@ bool commitReplacement(FileReplacement& replacement) {
     return true;
 }
 
-void discardReplacement(FileReplacement& replacement) {
-    if (replacement.stream != nullptr) {
-        std::fclose(replacement.stream);
-        replacement.stream = nullptr;
-    }
-    if (replacement.temporary.empty()) return;
+void removeTemporary(const std::string& path) {
     SignalsHeld held;
-    unlink(replacement.temporary.c_str());
+    unlink(path.c_str());
     armed = 0;
-    replacement.temporary.clear();
 }
 
 }  // namespace zorv

@@ -38,20 +38,16 @@ std::string folderOf(const std::string& path) {
     return separator == std::string::npos ? "" : path.substr(0, separator + 1);
 }
 
-std::string uniqueTag(unsigned attempt) {
+// Differs between processes and between calls.
+std::uint64_t nameSeed() {
     LARGE_INTEGER now{};
     QueryPerformanceCounter(&now);
-    std::uint64_t mix = static_cast<std::uint64_t>(GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
-                        static_cast<std::uint64_t>(now.QuadPart) * 0xBF58476D1CE4E5B9u ^ attempt * 0x94D049BB133111EBu;
-    mix ^= mix >> 31;
-    char tag[9];
-    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(mix ^ (mix >> 32)));
-    return tag;
+    return static_cast<std::uint64_t>(GetCurrentProcessId()) << 32 ^ static_cast<std::uint64_t>(now.QuadPart);
 }
 
 HANDLE createTemporary(const std::string& folder, std::string& name) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = folder + ".zorvBuild-" + uniqueTag(attempt) + ".tmp";
+        name = temporaryName(folder, nameSeed(), attempt);
         if (name.size() >= sizeof armedPath) return INVALID_HANDLE_VALUE;
         std::memcpy(armedPath, name.c_str(), name.size() + 1);
         HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -101,14 +97,6 @@ ReplacementOpen openReplacement(const std::string& path, FileReplacement& replac
     return ReplacementOpen::Opened;
 }
 
-bool closeReplacement(FileReplacement& replacement) {
-    if (replacement.stream == nullptr) return false;
-    bool written = std::ferror(replacement.stream) == 0;
-    written = std::fclose(replacement.stream) == 0 && written;
-    replacement.stream = nullptr;
-    return written;
-}
-
 bool commitReplacement(FileReplacement& replacement) {
     if (!MoveFileExA(replacement.temporary.c_str(), replacement.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         return false;
@@ -118,15 +106,9 @@ bool commitReplacement(FileReplacement& replacement) {
     return true;
 }
 
-void discardReplacement(FileReplacement& replacement) {
-    if (replacement.stream != nullptr) {
-        std::fclose(replacement.stream);
-        replacement.stream = nullptr;
-    }
-    if (replacement.temporary.empty()) return;
-    DeleteFileA(replacement.temporary.c_str());
+void removeTemporary(const std::string& path) {
+    DeleteFileA(path.c_str());
     InterlockedExchange(&armed, 0);
-    replacement.temporary.clear();
 }
 
 }  // namespace zorv
