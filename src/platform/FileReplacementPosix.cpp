@@ -117,6 +117,8 @@ int createTemporary(const std::string& folder, std::string& name) {
 ReplacementOpen openReplacement(const std::string& path, FileReplacement& replacement) {
     installCleanup();
     replacement = FileReplacement{.target = followLinks(path), .temporary = "", .stream = nullptr};
+    // No name at all: the folder would take the temporary, and then nothing could be renamed.
+    if (path.empty()) return ReplacementOpen::CannotCreate;
     struct stat old;
     bool exists = stat(replacement.target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return ReplacementOpen::CannotCreate;

@@ -66,6 +66,8 @@ HANDLE createTemporary(const std::string& folder, std::string& name) {
 ReplacementOpen openReplacement(const std::string& path, FileReplacement& replacement) {
     installCleanup();
     replacement = FileReplacement{.target = path, .temporary = "", .stream = nullptr};
+    // No name at all: the folder would take the temporary, and then nothing could be renamed.
+    if (path.empty()) return ReplacementOpen::CannotCreate;
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return ReplacementOpen::CannotCreate;

@@ -229,6 +229,7 @@ TEST_F(ZorvBuild, OutputFailures) {
     std::vector<Case> cases = {
         {"taken", "\nFailed to open file taken for writing.\n\n"},
         {"no/such/dir.gb", "\nFailed to open file no/such/dir.gb for writing.\n\n"},
+        {"", "\nFailed to open file  for writing.\n\n"},
     };
 #ifndef _WIN32
     // Every write to it fails; Windows has no such device.
