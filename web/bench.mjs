@@ -1,6 +1,7 @@
 // Figures of the playground page (not a test): the sizes of the compiler module and of everything
 // the page loads, gzipped too; in headless Chromium the page's load, a module's start and the time
-// of a build; under node the same build and the emulator's speed. Needs scripts/web --build-only
+// of a build; under node the same build, the emulator's speed, naming many programs and refusing
+// a link that inflates too far. Needs scripts/web --build-only
 // first.
 //   node web/bench.mjs
 import fs from 'node:fs';
@@ -11,6 +12,8 @@ import {createRequire} from 'node:module';
 
 import {startServer} from './serve.mjs';
 import {runFrame, startMachine} from './site/js/machine.js';
+import {takenNames, usableName} from './site/js/programs.js';
+import {programsFromFragment} from './site/js/share.js';
 import {launchChromium} from './tests/browser.js';
 import {WEB_DIR, compileInPage, example} from './tests/runs.js';
 
@@ -35,6 +38,16 @@ for (let i = 0; i < 10; i += 1) {
     nodeTimes.push(performance.now() - start);
 }
 console.log(`node: a build of hello.bf, module start included: ${median(nodeTimes).toFixed(1)} ms (median of 10)`);
+
+const naming = performance.now();
+const taken = takenNames();
+for (let i = 0; i < 10000; i += 1) usableName('a.bf', taken);
+console.log(`node: naming 10,000 programs that all want "a.bf" takes ${(performance.now() - naming).toFixed(1)} ms`);
+const bomb = '#programs=' + zlib.deflateSync(Buffer.alloc(80 << 20, '+')).toString('base64url');
+const refusing = performance.now();
+const refused = await programsFromFragment(bomb);
+console.log(`node: a link of ${kib(bomb.length)} that inflates to 80 MiB is refused in ` +
+            `${(performance.now() - refusing).toFixed(1)} ms ("${refused.problem}")`);
 
 const wasmboy = createRequire(import.meta.url)('wasmboy/dist/core/getWasmBoyWasmCore.cjs.js');
 const getCore = wasmboy.default ?? wasmboy;

@@ -1,5 +1,8 @@
 // A small static file server for the built site, on this machine only (127.0.0.1).
 //   node web/serve.mjs DIR [PORT]      (PORT 8080 by default; 0 takes any free port)
+// Any page the user visits can send it requests, so every request gets an answer and none ends
+// the server: it serves GET and HEAD of regular files whose real path lies inside DIR, and answers
+// everything else with 400, 403, 404 or 405.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -14,30 +17,95 @@ const TYPES = {
     '.bf': 'text/plain; charset=utf-8',
 };
 
+const REASONS = {400: 'bad request', 403: 'forbidden', 404: 'not found', 405: 'only GET and HEAD'};
+
+// What is thrown on the way to a refused request's answer: the status it gets.
+function refusal(status) {
+    return {refusal: status};
+}
+
+// The file a request's address names below `root`, lexically; a refusal when it names none.
+function requestedPath(root, url) {
+    let name;
+    try {
+        name = decodeURIComponent(new URL(url, 'http://localhost').pathname);
+    } catch {
+        // An address that is no URL, or escapes that decode to no text.
+        throw refusal(400);
+    }
+    // No file name holds a NUL; the file system calls throw on one.
+    if (name.includes('\0')) throw refusal(400);
+    const file = path.join(root, name);
+    if (file !== root && !file.startsWith(root + path.sep)) throw refusal(403);
+    return file;
+}
+
+function inside(realRoot, real) {
+    return real === realRoot || real.startsWith(realRoot + path.sep);
+}
+
+// The real path of `file`, a folder's index.html in place of the folder, when it lies inside
+// `realRoot`: a symbolic link out of the site serves nothing of what it points to.
+async function realFile(realRoot, file) {
+    let real;
+    try {
+        real = await fs.promises.realpath(file);
+        if (inside(realRoot, real) && (await fs.promises.stat(real)).isDirectory()) {
+            real = await fs.promises.realpath(path.join(real, 'index.html'));
+        }
+    } catch {
+        throw refusal(404);
+    }
+    if (!inside(realRoot, real)) throw refusal(403);
+    return real;
+}
+
+// The bytes of the regular file `real`. Opened without blocking, so that a FIFO put there since it
+// was looked at does not hold the server, and checked once open.
+async function regularFileBytes(real) {
+    let handle;
+    try {
+        handle = await fs.promises.open(real, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW);
+    } catch (error) {
+        throw refusal(error.code === 'EACCES' ? 403 : 404);
+    }
+    try {
+        if (!(await handle.stat()).isFile()) throw refusal(403);
+        return await handle.readFile();
+    } finally {
+        await handle.close();
+    }
+}
+
+async function answer(root, realRoot, request, response) {
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+        response.writeHead(405, {Allow: 'GET, HEAD', 'Content-Type': 'text/plain'}).end(`${REASONS[405]}\n`);
+        return;
+    }
+    let real;
+    let data;
+    try {
+        real = await realFile(realRoot, requestedPath(root, request.url));
+        data = await regularFileBytes(real);
+    } catch (error) {
+        // What else fails on the way (a file removed meanwhile, one that cannot be read) is not found.
+        const status = error?.refusal ?? 404;
+        response.writeHead(status, {'Content-Type': 'text/plain'}).end(request.method === 'HEAD' ? undefined : `${REASONS[status]}\n`);
+        return;
+    }
+    const type = TYPES[path.extname(real)] ?? 'application/octet-stream';
+    response.writeHead(200, {'Content-Type': type, 'Content-Length': data.length, 'Cache-Control': 'no-cache'});
+    response.end(request.method === 'HEAD' ? undefined : data);
+}
+
 // Serves `dir` on `port`; resolves to the server once it listens (server.address().port).
-export function startServer(dir, port = 8080) {
+export async function startServer(dir, port = 8080) {
     const root = path.resolve(dir);
+    const realRoot = await fs.promises.realpath(root);
     const server = http.createServer((request, response) => {
-        let file;
-        try {
-            file = path.join(root, decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
-        } catch {
-            // An address that is no URL, or escapes that decode to no text: one bad request.
-            response.writeHead(400).end();
-            return;
-        }
-        if (file !== root && !file.startsWith(root + path.sep)) {
-            response.writeHead(403).end();
-            return;
-        }
-        if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
-        fs.readFile(file, (error, data) => {
-            if (error) {
-                response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
-                return;
-            }
-            const type = TYPES[path.extname(file)] ?? 'application/octet-stream';
-            response.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-cache'}).end(data);
+        answer(root, realRoot, request, response).catch(() => {
+            // Only a response that could not be written gets here: the connection goes.
+            response.destroy();
         });
     });
     return new Promise((resolve, reject) => {

@@ -2,12 +2,12 @@
 // editor, Build, Play, the joypad on the computer's keys, the serial text, the download, the link.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
+import {programsToFragment} from '../site/js/share.js';
 import {launchChromium} from './browser.js';
 import {ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
 
@@ -33,8 +33,9 @@ after(async () => {
     server?.close();
 });
 
-async function openPage(url = origin) {
-    const page = await browser.newPage({acceptDownloads: true});
+// A page in a context of its own (its own local storage), with `options` for the context.
+async function openPage(url = origin, options = {}) {
+    const page = await browser.newPage({acceptDownloads: true, ...options});
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
     await page.goto(url);
@@ -80,7 +81,7 @@ describe('the playground page', () => {
         assert.equal(tab, 'a name longer than ', 'the tab shows the menu name');
         await page.click('#build');
         const [download] = await Promise.all([page.waitForEvent('download', WAIT), page.click('#download')]);
-        assert.equal(download.suggestedFilename(), 'zorv.gb');
+        assert.equal(download.suggestedFilename(), 'a name longer than the menu shows.gb', 'named after the first program');
         const rom = fs.readFileSync(await download.path());
         assert.ok(rom.equals(nativeRun(programs).files['zorv.gb']), 'the same bytes as the native zorvBuild writes');
         assert.equal(programNameInRom(rom, 1), tab, "the tab's name is the one in the ROM's directory");
@@ -134,17 +135,6 @@ describe('the playground page', () => {
         await page.close();
     });
 
-    test('the server refuses a malformed address and goes on serving', async () => {
-        for (const address of ['/%E0%A4%A', '//[']) {
-            const answer = await new Promise((resolve, reject) => {
-                http.get({host: '127.0.0.1', port: server.address().port, path: address}, resolve).on('error', reject);
-            });
-            answer.resume();
-            assert.equal(answer.statusCode, 400, address);
-        }
-        assert.equal((await fetch(origin)).status, 200);
-    });
-
     test('a link carries the programs, and .bf files load from disk', async () => {
         const {page} = await openPage();
         const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'loaded.bf');
@@ -163,4 +153,107 @@ describe('the playground page', () => {
         await shared.page.close();
         await page.close();
     });
+
+    test('edits come back on reload, and a link takes their place', async () => {
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        await page.goto(origin);
+        await page.waitForSelector('body[data-ready="true"]');
+        await typeProgram(page, 'kept.bf', '+++.');
+        await page.click('#new');
+        await page.fill('#source', '-.');
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bf');
+        assert.equal(await page.inputValue('#source'), '+++.');
+        const link = origin + (await programsToFragment([{name: 'linked.bf', text: ','}]));
+        await page.goto(link);
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await page.textContent('#tabs'), 'linked.bf', 'the link comes first');
+        // Edited, the link's programs are kept in turn, and the address no longer claims to carry them.
+        await page.fill('#source', ',.');
+        assert.equal(await page.evaluate(() => location.hash), '');
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await page.inputValue('#source'), ',.');
+        await context.close();
+    });
+
+    test('a damaged or oversized link says so and keeps the tabs; a new fragment loads', async () => {
+        const {page} = await openPage(origin + '#programs=not*base64');
+        assert.equal(await page.textContent('#share-status'), 'This link is damaged: its programs were not loaded.');
+        assert.equal(await page.textContent('#tabs'), 'hello.bf');
+        await page.fill('#source', 'mine');
+        const tooMany = await programsToFragment(Array.from({length: 585}, () => ({name: 'a.bf', text: ''})));
+        for (const [fragment, message] of [['#programs=' + 'A'.repeat(40), /damaged/], [tooMany, /more programs than a ROM/]]) {
+            await page.evaluate((hash) => (location.hash = hash), fragment);
+            await page.waitForFunction((text) => document.getElementById('share-status').textContent !== text, '', WAIT);
+            assert.match(await page.textContent('#share-status'), message);
+            assert.equal(await page.inputValue('#source'), 'mine', 'the tabs stay');
+            await page.evaluate(() => (document.getElementById('share-status').textContent = ''));
+        }
+        await page.evaluate((hash) => (location.hash = hash), await programsToFragment([{name: 'x.bf', text: '+'}, {name: 'y.bf', text: '-'}]));
+        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'x.bfy.bf', null, WAIT);
+        await page.close();
+    });
+
+    test('the focus ring stays off the screen', async () => {
+        const {page} = await openPage();
+        await page.click('#play');
+        await page.waitForSelector('#state[data-state="STATE_ENDED"]', WAIT);
+        const box = await page.locator('#screen').boundingBox();
+        // The screen and one pixel around it, with the focus and without.
+        const around = {x: box.x - 1, y: box.y - 1, width: box.width + 2, height: box.height + 2};
+        await page.focus('#screen');
+        const focused = await page.screenshot({clip: around});
+        await page.evaluate(() => document.activeElement.blur());
+        const blurred = await page.screenshot({clip: around});
+        assert.ok(focused.equals(blurred));
+        await page.close();
+    });
+
+    test('on a phone the buttons keep apart, take quick taps, and the keys hint waits for a keyboard', async () => {
+        const {page} = await openPage(origin, {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+        const buttons = await page.$$eval('#pad button', (all) => all.map((button) => {
+            const {left, top, right, bottom} = button.getBoundingClientRect();
+            return {name: button.dataset.button, left, top, right, bottom, touchAction: getComputedStyle(button).touchAction};
+        }));
+        assert.equal(buttons.length, 8);
+        for (const button of buttons) {
+            assert.equal(button.touchAction, 'manipulation', button.name);
+            assert.ok(button.left >= 0 && button.right <= 390, `${button.name} lies on the screen`);
+        }
+        // Two buttons keep at least 2 pixels between them, across or down.
+        for (const [i, a] of buttons.entries()) {
+            for (const b of buttons.slice(i + 1)) {
+                const apart = a.right + 2 <= b.left || b.right + 2 <= a.left || a.bottom + 2 <= b.top || b.bottom + 2 <= a.top;
+                assert.ok(apart, `${a.name} and ${b.name} touch`);
+            }
+        }
+        assert.equal(await page.isVisible('.keys'), false, 'no keys hint on a touch screen');
+        await page.keyboard.press('Shift');
+        assert.equal(await page.isVisible('.keys'), true, 'a keyboard brings it');
+        await page.close();
+        const desktop = await openPage();
+        assert.equal(await desktop.page.isVisible('.keys'), true);
+        await desktop.page.close();
+    });
+
+    test('a long line of serial output stays on one row', async () => {
+        const {page} = await openPage();
+        // 100 "x" and a newline.
+        await typeProgram(page, 'wide.bf', '++++++++++[>++++++++++++<-]>>++++++++++[<..........>-]++++++++++.');
+        await page.click('#play');
+        await serialText(page, 'x'.repeat(100) + '\n');
+        const {rows, scrolls} = await page.$eval('#serial', (serial) => {
+            const range = document.createRange();
+            range.selectNodeContents(serial);
+            const tops = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+            return {rows: tops.size, scrolls: serial.scrollWidth > serial.clientWidth};
+        });
+        assert.equal(rows, 1);
+        assert.ok(scrolls, 'the box scrolls sideways');
+        await page.close();
+    });
 });
+

@@ -1,12 +1,13 @@
 // The playground page: the editor, Build (the compiler's transcript, the ROM to download), Play
 // (the ROM on the emulated Game Boy, its joypad on keys and buttons, its serial output as text),
 // and a link that carries the programs.
-import {OUTPUT_NAME, compile, fromCompiledWasm} from './compiler.js';
+import {compile, fromCompiledWasm} from './compiler.js';
 import {addProgram, createEditor, setPrograms} from './editor.js';
 import {KEY_BUTTONS, createJoypad, pressButton, releaseButton} from './joypad.js';
 import {createPlayer, play} from './player.js';
-import {compilerInputs} from './programs.js';
+import {compilerInputs, romName} from './programs.js';
 import {programsFromFragment, programsToFragment} from './share.js';
+import {savePrograms, savedPrograms} from './storage.js';
 
 const $ = (id) => document.getElementById(id);
 const page = {rom: null, builtFrom: null, downloadUrl: null};
@@ -18,6 +19,9 @@ const editor = createEditor(
      source: $('source'), remove: $('remove')},
     () => {
         if (page.builtFrom !== null) $('build-status').textContent = 'Changed since the build: Play builds again.';
+        savePrograms(editor.programs);
+        // The address no longer carries these programs: a reload brings back the saved edits.
+        if (location.hash !== '') history.replaceState(null, '', location.pathname + location.search);
     },
 );
 const joypad = createJoypad();
@@ -39,9 +43,10 @@ async function build() {
     try {
         const wasm = await compilerWasm;
         const programs = JSON.stringify(editor.programs);
+        const downloadName = romName(editor.programs[0].name);
         const result = await compile(globalThis.createZorvBuild, {inputs: compilerInputs(editor.programs)},
                                      fromCompiledWasm(wasm));
-        showBuild(result, programs);
+        showBuild(result, programs, downloadName);
         return result.status === 0;
     } catch (error) {
         $('transcript').textContent = `The compiler could not run here: ${error}`;
@@ -52,7 +57,7 @@ async function build() {
     }
 }
 
-function showBuild(result, programs) {
+function showBuild(result, programs, downloadName) {
     const decoder = new TextDecoder();
     $('transcript').textContent = decoder.decode(result.transcript) + decoder.decode(result.errors);
     $('transcript').classList.toggle('failed', result.status !== 0);
@@ -63,6 +68,7 @@ function showBuild(result, programs) {
     page.downloadUrl = result.rom ? URL.createObjectURL(new Blob([result.rom], {type: 'application/octet-stream'})) : null;
     $('download').hidden = !result.rom;
     if (result.rom) $('download').href = page.downloadUrl;
+    $('download').download = downloadName;
 }
 
 async function buildAndPlay() {
@@ -132,12 +138,22 @@ $('new').addEventListener('click', () => addProgram(editor, 'program.bf', ''));
 $('load').addEventListener('change', () => loadFiles($('load').files));
 $('share').addEventListener('click', share);
 $('speed').addEventListener('change', () => (player.speed = Number($('speed').value)));
-$('download').download = OUTPUT_NAME;
+
+// The programs of the fragment, when it carries any, in place of the editor's; a link that cannot
+// be loaded says why and leaves the editor as it is.
+async function loadFragment() {
+    const carried = await programsFromFragment(location.hash);
+    if (carried === null) return false;
+    $('share-status').textContent = carried.problem ?? '';
+    if (carried.programs) setPrograms(editor, carried.programs);
+    return carried.programs !== undefined;
+}
+
+// Any keyboard brings back the hint on the joypad's keys that a touch screen alone hides.
+window.addEventListener('keydown', () => (document.body.dataset.keyboard = 'true'), {once: true});
 
 await loadExamples();
-setPrograms(editor, (await programsFromFragment(location.hash)) ?? [await fetchExample('hello.bf')]);
-window.addEventListener('hashchange', async () => {
-    const programs = await programsFromFragment(location.hash);
-    if (programs) setPrograms(editor, programs);
-});
+setPrograms(editor, savedPrograms() ?? [await fetchExample('hello.bf')]);
+await loadFragment();
+window.addEventListener('hashchange', loadFragment);
 document.body.dataset.ready = 'true';

@@ -1,6 +1,6 @@
 // The program editor: a tab per program, labelled with its name as the ROM's menu shows it, the
 // selected program's name and text, and adding programs (new, examples, files from disk).
-import {MENU_NAME_LENGTH, menuName, nameProblem, usableName} from './programs.js';
+import {MENU_NAME_LENGTH, menuName, nameProblem, takenNames, usableName} from './programs.js';
 
 // `elements`: tabs (a list), name (an input), menuNote, problem, source (a textarea), remove.
 // `onChange()` is told of every change to the programs.
@@ -16,22 +16,21 @@ export function createEditor(elements, onChange) {
     return editor;
 }
 
+// Replaces every program with `programs` ([{name, text}], at least one), each under a usable name.
 export function setPrograms(editor, programs) {
-    editor.programs = [];
-    for (const program of programs) addProgram(editor, program.name, program.text, false);
+    const taken = takenNames();
+    editor.programs = programs.map(({name, text}) => ({name: usableName(name, taken), text}));
     editor.current = 0;
     render(editor);
 }
 
 // Adds a program under `wanted` or, when that is taken or unusable, a name made from it.
-export function addProgram(editor, wanted, text, select = true) {
-    const name = usableName(wanted, editor.programs.map((p) => p.name));
+export function addProgram(editor, wanted, text) {
+    const name = usableName(wanted, takenNames(editor.programs.map((p) => p.name)));
     editor.programs.push({name, text});
-    if (select) {
-        editor.current = editor.programs.length - 1;
-        render(editor);
-        editor.onChange();
-    }
+    editor.current = editor.programs.length - 1;
+    render(editor);
+    editor.onChange();
 }
 
 function renameCurrent(editor, name) {

@@ -9,26 +9,48 @@ export function menuName(name) {
     return name.slice(0, MENU_NAME_LENGTH);
 }
 
-// Why `name` cannot name a program besides those in `others`, or '' when it can.
-export function nameProblem(name, others) {
+// The most programs a ROM holds: its directory of 4096 bytes keeps 2 for itself and takes 5 for
+// a program's record and at least 2 for its name (one character and a NUL).
+export const MAX_PROGRAMS = 584;
+
+// Why `name` cannot be a program's name at all, or ''.
+function characterProblem(name) {
     if (name.length === 0) return 'A program needs a name.';
     if (!/^[\x20-\x7e]+$/.test(name)) return 'Names take the characters from space to ~ only.';
     if (name.includes('/')) return 'Names cannot hold "/".';
     if (name === '.' || name === '..') return `"${name}" names a folder.`;
     if (RESERVED_NAMES.includes(name)) return `"${name}" is the compiler's own file.`;
+    return '';
+}
+
+// Why `name` cannot name a program besides those in `others`, or '' when it can.
+export function nameProblem(name, others) {
+    const problem = characterProblem(name);
+    if (problem !== '') return problem;
     if (others.includes(name)) return `There is a program "${name}" already.`;
     return '';
 }
 
-// `wanted` made usable beside `others`: cleaned of what no name may hold, then numbered if taken.
-export function usableName(wanted, others) {
+// The names taken so far, for usableName: a set of the names, and for each name that was wanted
+// the number to try next, so that many programs wanting one name cost no more than as many others.
+export function takenNames(names = []) {
+    return {names: new Set(names), next: new Map()};
+}
+
+// `wanted` made usable beside the names in `taken` (from takenNames), which it then joins: cleaned
+// of what no name may hold, then numbered if taken.
+export function usableName(wanted, taken) {
     let base = wanted.replace(/[^\x20-\x7e]|\//g, '_');
     if (base === '' || base === '.' || base === '..') base = 'program.bf';
     let name = base;
-    for (let n = 2; nameProblem(name, others) !== ''; n += 1) {
-        const dot = base.lastIndexOf('.');
+    const dot = base.lastIndexOf('.');
+    let n = taken.next.get(base) ?? 2;
+    while (characterProblem(name) !== '' || taken.names.has(name)) {
         name = dot > 0 ? `${base.slice(0, dot)}-${n}${base.slice(dot)}` : `${base}-${n}`;
+        n += 1;
     }
+    taken.next.set(base, n);
+    taken.names.add(name);
     return name;
 }
 
@@ -36,4 +58,12 @@ export function usableName(wanted, others) {
 export function compilerInputs(programs) {
     const encoder = new TextEncoder();
     return programs.map(({name, text}) => ({name, bytes: encoder.encode(text)}));
+}
+
+// The file name of a ROM built from programs whose first is named `first`: its name with ".gb" in
+// place of its extension ("echo.bf" makes "echo.gb").
+export function romName(first) {
+    const dot = first.lastIndexOf('.');
+    const base = dot > 0 ? first.slice(0, dot) : first;
+    return `${base}.gb`;
 }

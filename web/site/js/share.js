@@ -1,11 +1,45 @@
 // The programs in a link: [{name, text}] as JSON, deflated, in base64url, after "#programs=".
-// Everything stays in the fragment, which the browser never sends to the host.
+// Everything stays in the fragment, which the browser never sends to the host. A link comes from
+// anyone, so what it unpacks to is bounded and checked before any of it reaches the editor.
+import {MAX_PROGRAMS} from './programs.js';
 
 const KEY = 'programs=';
+
+// More than any real set of Brainfuck programs: a few hundred bytes of link may deflate to
+// hundreds of MiB, which would hold the page for minutes or end the tab.
+export const MAX_LINK_BYTES = 4 << 20;
+
+export const LINK_DAMAGED = 'This link is damaged: its programs were not loaded.';
+export const LINK_TOO_LARGE = `This link holds more than ${MAX_LINK_BYTES >> 20} MiB of programs: they were not loaded.`;
+export const LINK_TOO_MANY = `This link holds more programs than a ROM does (${MAX_PROGRAMS}): they were not loaded.`;
 
 async function throughStream(bytes, stream) {
     const piped = new Blob([bytes]).stream().pipeThrough(stream);
     return new Uint8Array(await new Response(piped).arrayBuffer());
+}
+
+// The inflated bytes of `packed`, or null once they pass `limit`; throws when it is no deflate.
+async function inflateAtMost(packed, limit) {
+    const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        length += value.length;
+        if (length > limit) {
+            await reader.cancel();
+            return null;
+        }
+        chunks.push(value);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+    }
+    return bytes;
 }
 
 function toBase64Url(bytes) {
@@ -26,18 +60,29 @@ export async function programsToFragment(programs) {
     return '#' + KEY + toBase64Url(packed);
 }
 
-// The programs a fragment carries, or null when it carries none or is damaged.
+// `value` (parsed JSON) as programs [{name, text}] when it is a list of 1 to MAX_PROGRAMS of
+// them, else null. The editor's saved programs are checked the same way.
+export function programsFromJson(value) {
+    const valid = Array.isArray(value) && value.length > 0 && value.length <= MAX_PROGRAMS &&
+        value.every((p) => p !== null && typeof p === 'object' && typeof p.name === 'string' && typeof p.text === 'string');
+    return valid ? value.map(({name, text}) => ({name, text})) : null;
+}
+
+// What a fragment carries: null when it carries no programs, else {programs} or {problem}, the
+// message to show in their place.
 export async function programsFromFragment(fragment) {
     const at = fragment.indexOf(KEY);
     if (at < 0) return null;
+    let value;
     try {
-        const packed = fromBase64Url(fragment.slice(at + KEY.length));
-        const json = new TextDecoder().decode(await throughStream(packed, new DecompressionStream('deflate')));
-        const programs = JSON.parse(json);
-        const valid = Array.isArray(programs) &&
-            programs.every((p) => p && typeof p.name === 'string' && typeof p.text === 'string');
-        return valid && programs.length > 0 ? programs.map(({name, text}) => ({name, text})) : null;
+        const json = await inflateAtMost(fromBase64Url(fragment.slice(at + KEY.length)), MAX_LINK_BYTES);
+        if (json === null) return {problem: LINK_TOO_LARGE};
+        value = JSON.parse(new TextDecoder('utf-8', {fatal: true}).decode(json));
     } catch {
-        return null;
+        // No base64, no deflate, a deflate cut short, no UTF-8 or no JSON.
+        return {problem: LINK_DAMAGED};
     }
+    if (Array.isArray(value) && value.length > MAX_PROGRAMS) return {problem: LINK_TOO_MANY};
+    const programs = programsFromJson(value);
+    return programs ? {programs} : {problem: LINK_DAMAGED};
 }
