@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +52,27 @@ std::string cutBack(const ImageFile& file, std::size_t size) {
     if (ftruncate(file.descriptor, static_cast<off_t>(size)) == 0) return "";
     return failure("; and cannot cut it back to " + std::to_string(size) + " bytes", errno);
 }
+
+// Holds back the signals that would end the run while the file is changed, so that a run is all or
+// nothing: one that comes in the meantime ends the process once the change is done. On Windows Ctrl-C
+// is ignored meanwhile.
+struct InterruptsHeld {
+#ifdef _WIN32
+    InterruptsHeld() { SetConsoleCtrlHandler(nullptr, TRUE); }
+    ~InterruptsHeld() { SetConsoleCtrlHandler(nullptr, FALSE); }
+#else
+    sigset_t previous;
+    InterruptsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+        sigprocmask(SIG_BLOCK, &held, &previous);
+    }
+    ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+#endif
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+};
 
 std::string writeBytes(const ImageFile& file, const Image& original, const Image& fixed) {
     const std::size_t oldSize = original.size();
@@ -111,6 +136,7 @@ std::string openImage(const std::string& path, ImageFile& file, Image& image) {
 }
 
 std::string writeChanges(ImageFile& file, const Image& original, const Image& fixed) {
+    InterruptsHeld held;
     std::string error = writeBytes(file, original, fixed);
     bool closed = close(file.descriptor) == 0;
     int closeError = errno;

@@ -24,7 +24,8 @@ std::string openImage(const std::string& path, ImageFile& file, Image& image);
 // from `original`, the image as read: first the padding past its end, then the changed bytes within
 // it (the header). A failed padding write cuts the file back to its old length; a failed header write
 // puts back the old bytes it overwrote (as far as the file lets it) and cuts off the padding. Closes
-// the file in every case. Returns an error message, empty when every byte is written and the file
+// the file in every case. SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C) wait until it is
+// done. Returns an error message, empty when every byte is written and the file
 // closed.
 std::string writeChanges(ImageFile& file, const Image& original, const Image& fixed);
 

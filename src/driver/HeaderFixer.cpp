@@ -13,15 +13,16 @@ const char* cartridgeTypeSwitch(std::size_t bankCount) {
 
 }  // namespace
 
-std::vector<std::string> headerFixerArguments(const std::string& outputPath, std::size_t bankCount) {
+std::vector<std::string> headerFixerArguments(const std::string& imagePath, std::size_t bankCount) {
     // The fixer would read a path that begins with "-" as a switch; "./" names the same file.
-    std::string path = outputPath.starts_with('-') ? "./" + outputPath : outputPath;
+    std::string path = imagePath.starts_with('-') ? "./" + imagePath : imagePath;
     return {"-q", "-p", "-v", cartridgeTypeSwitch(bankCount), path};
 }
 
-bool runHeaderFixer(const std::string& outputPath, std::size_t bankCount) {
-    ProcessResult result = runProgram("RGBFIX.EXE", headerFixerArguments(outputPath, bankCount));
-    return result.started && result.exitStatus == 0;
+FixerOutcome runHeaderFixer(const std::string& imagePath, std::size_t bankCount) {
+    ProcessResult result = runProgram("RGBFIX.EXE", headerFixerArguments(imagePath, bankCount));
+    if (result.started && result.exitStatus < 0) return FixerOutcome::Interrupted;
+    return result.started && result.exitStatus == 0 ? FixerOutcome::Fixed : FixerOutcome::Failed;
 }
 
 }  // namespace zorv

@@ -12,6 +12,7 @@ constexpr Message MESSAGES[] = {
      "\nI/O Error: Invalid arguments\n\t\t\t\tCorrect usage is: zorvBuild outputFile inputFile1 inputFile2 ...\n",
      Printed::Line},
     {MSG_BANNER, "zorvConvert R1\nBrainfuck to Game Boy ROM compiler\n", Printed::Line},
+    {MSG_OUTPUT_IS_INPUT, "\nI/O Error: Output file %s is also an input file.\n\n", Printed::Formatted},
     {MSG_HEAD_OPEN, "\nI/O Error: Failed to open file head.gb.bin\n", Printed::Line},
     {MSG_HEAD_SIZE, "\nI/O Error: head.gb.bin is invalid size.\n", Printed::Line},
     {MSG_ALLOCATION, "Failed to allocate memory.", Printed::Formatted},

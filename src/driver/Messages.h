@@ -6,6 +6,7 @@ namespace zorv {
 enum MessageId {
     MSG_USAGE,
     MSG_BANNER,
+    MSG_OUTPUT_IS_INPUT,
     MSG_HEAD_OPEN,
     MSG_HEAD_SIZE,
     MSG_ALLOCATION,

@@ -7,6 +7,7 @@
 #include "driver/CompileSource.h"
 #include "driver/HeaderFixer.h"
 #include "driver/Messages.h"
+#include "platform/FileReplacement.h"
 #include "rom/RomImage.h"
 #include "source/SourceCheck.h"
 
@@ -21,6 +22,40 @@ namespace {
 [[noreturn]] void fail(MessageId id) {
     printMessage(id);
     std::exit(1);
+}
+
+// Removes the temporary image before the process ends on a failure.
+[[noreturn]] void failDiscarding(FileReplacement& replacement, MessageId id, const std::string& argument) {
+    discardReplacement(replacement);
+    fail(id, argument);
+}
+
+// Writes the image where it is to be fixed and returns that path: a temporary beside the output,
+// which replaces it only once complete; or, for an output that is no regular file (a device), the
+// output itself.
+std::string writeImage(const std::string& outputPath, FileReplacement& replacement, const ByteBuffer& head,
+                       FileDatabase& database, const CodeImage& image) {
+    switch (openReplacement(outputPath, replacement)) {
+        case ReplacementOpen::CannotCreate:
+            fail(MSG_OUTPUT_OPEN, outputPath);
+        case ReplacementOpen::InPlace:
+            switch (writeRomImage(outputPath.c_str(), head, database, image)) {
+                case WriteResult::CannotCreate:
+                    fail(MSG_OUTPUT_OPEN, outputPath);
+                case WriteResult::CannotWrite:
+                    fail(MSG_OUTPUT_WRITE, outputPath);
+                case WriteResult::Written:
+                    return outputPath;
+            }
+        case ReplacementOpen::Opened:
+            break;
+    }
+    bool written = writeRomImageTo(replacement.stream, head, database, image);
+    // Closed first: the close reports the last buffered write.
+    if (!closeReplacement(replacement) || !written) {
+        failDiscarding(replacement, MSG_OUTPUT_WRITE, outputPath);
+    }
+    return replacement.temporary;
 }
 
 // Loads, checks and translates one input, recording its entry just before its first instruction.
@@ -58,20 +93,25 @@ int runPipeline(const std::string& outputPath, const std::vector<std::string>& i
     printMessage(MSG_OK);
 
     printMessage(PROGRESS_BUILDING);
-    switch (writeRomImage(outputPath.c_str(), head, database, image)) {
-        case WriteResult::CannotCreate:
-            fail(MSG_OUTPUT_OPEN, outputPath);
-        case WriteResult::CannotWrite:
-            fail(MSG_OUTPUT_WRITE, outputPath);
-        case WriteResult::Written:
-            break;
-    }
+    FileReplacement replacement;
+    std::string imagePath = writeImage(outputPath, replacement, head, database, image);
     printMessage(MSG_OK);
 
     printMessage(PROGRESS_FIXING);
     // The progress text must stand ahead of anything the fixer prints on the shared console.
     std::fflush(stdout);
-    if (!runHeaderFixer(outputPath, image.banks.size())) {
+    FixerOutcome fixed = runHeaderFixer(imagePath, image.banks.size());
+    if (fixed == FixerOutcome::Interrupted) {
+        discardReplacement(replacement);
+        fail(MSG_FIXER);
+    }
+    // A fixer that failed has left the image complete as written, and it takes the output's place
+    // all the same; the rename comes last, so that of builds into one output at once, each
+    // leaves a whole image.
+    if (!replacement.temporary.empty() && !commitReplacement(replacement)) {
+        failDiscarding(replacement, MSG_OUTPUT_WRITE, outputPath);
+    }
+    if (fixed == FixerOutcome::Failed) {
         fail(MSG_FIXER);
     }
     printMessage(MSG_OK);

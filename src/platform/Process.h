@@ -8,7 +8,9 @@ namespace zorv {
 
 struct ProcessResult {
     bool started = false;  // false: the program could not be found or started
-    int exitStatus = -1;   // its exit status; on POSIX -1 when a signal ended it
+    // Its exit status. Below 0 when it did not end on its own: on POSIX -1 when a signal ended it, on
+    // Windows an exception's or Ctrl-C's status (0xC000013A) as a number.
+    int exitStatus = -1;
 };
 
 // Runs `program` with `arguments` after its own name, without a command interpreter, in the

@@ -12,97 +12,10 @@
 #include <vector>
 
 #include "CartridgeHeader.h"
-#include "TestFiles.h"
-#include "ToolRun.h"
-#include "rom/DatabaseReader.h"
-#include "rom/ProgramWalk.h"
+#include "ZorvBuildFixture.h"
 
-namespace zorv {
+namespace zorv::cli {
 namespace {
-
-namespace fs = std::filesystem;
-using Transcript = test::ToolRun;
-using test::Bytes;
-using test::printed;
-using test::readFile;
-using test::writeFile;
-
-const std::string BIN_DIR = test::binDirectory().string();
-const std::string ZORVBUILD_FILE = test::executableFile("zorvBuild");
-const std::string FAKE_FIXER = test::binPath(test::executableFile("zorv_fake_fixer"));
-
-const std::string USAGE =
-    "\nI/O Error: Invalid arguments\n\t\t\t\tCorrect usage is: zorvBuild outputFile inputFile1 inputFile2 ...\n\n";
-const std::string BANNER = "zorvConvert R1\nBrainfuck to Game Boy ROM compiler\n\n";
-const std::string PARSING = "Parsing..\t\t\t";
-const std::string FIXING = "OK\nPre-calculating jumps..\t\tOK\nBuilding ROM..\t\t\tOK\nFixing ROM with RGBFIX..\t";
-const std::string COMPLETED = "OK\n\nProcess completed.\n\n";
-const std::string FAKE_FIXER_SAYS = "fake fixer ran\n";
-
-// The whole output of a run that succeeds with the fake fixer.
-const std::string SUCCESS = BANNER + PARSING + FIXING + FAKE_FIXER_SAYS + COMPLETED;
-
-using Code = std::vector<std::string>;
-
-// The image's programs read back as the runtime finds them: each name, and its instructions as
-// disassemble shows them, up to its OP_END.
-struct ReadBack {
-    std::vector<std::string> names;
-    std::vector<Code> code;
-};
-
-ReadBack readBack(const Bytes& rom) {
-    ReadBack read;
-    DatabaseReading directory = readFileDatabase(rom);
-    EXPECT_EQ(describeFault(directory), "");
-    for (const FileDatabaseEntry& entry : directory.database.entries) {
-        read.names.push_back(entry.name);
-        Code& code = read.code.emplace_back();
-        std::string fault = walkProgram(rom, entry.bank, entry.entryAddress,
-                                        [&](std::uint8_t, const Instruction& in) { code.push_back(disassemble(in)); });
-        EXPECT_EQ(fault, "") << entry.name;
-    }
-    return read;
-}
-
-class ZorvBuild : public testing::Test {
-protected:
-    test::ScratchDir dir;
-
-    // zorvBuild runs from a folder of its own, since Windows looks for RGBFIX.EXE beside it first
-    // (a name with a space, as "Program Files" has); the fake fixer lies in fakebin, which is on
-    // PATH; nobin is an empty folder.
-    const fs::path zorvBuild = dir.path / "zorv bin" / ZORVBUILD_FILE;
-
-    void SetUp() override {
-        writeHead(12288);
-        for (const char* folder : {"zorv bin", "fakebin", "nobin"}) fs::create_directory(dir.path / folder);
-        fs::copy_file(test::binPath(ZORVBUILD_FILE), zorvBuild);
-        fs::copy_file(FAKE_FIXER, dir.path / "fakebin" / "RGBFIX.EXE");
-    }
-
-    void writeHead(std::size_t size) {
-        std::string head(size, '\0');
-        for (std::size_t i = 0; i < size; ++i) head[i] = static_cast<char>(i % 251);
-        writeFile(dir.file("head.gb.bin"), head);
-    }
-
-    // The fake fixer (tests/support/FakeFixer.cpp) records its arguments, one per line, and exits
-    // with `status`.
-    void fakeFixerExits(int status) { writeFile(dir.file("fixer-status"), std::to_string(status)); }
-
-    Transcript build(const std::vector<std::string>& arguments) { return runWith(arguments, dir.file("fakebin")); }
-
-    Transcript runWith(const std::vector<std::string>& arguments, const std::string& searchPath) {
-        Transcript t = test::runTool(dir.path, zorvBuild.string(), arguments, "", searchPath);
-        EXPECT_EQ(t.err, "") << "zorvBuild writes nothing on its error stream";
-        return t;
-    }
-
-    std::string fixerArguments() { return test::readText(dir.file("fixer-args")); }
-
-    bool exists(const std::string& name) { return fs::exists(dir.path / name); }
-};
 
 TEST_F(ZorvBuild, FewerThanTwoArgumentsPrintUsageOnly) {
     fs::remove(dir.path / "head.gb.bin");  // would give another message if it were read
@@ -146,7 +59,7 @@ TEST_F(ZorvBuild, SuccessfulRunWritesTheImageAndCallsTheFixer) {
     Transcript t = build({"out.gb", "a", "-dash.bf", "a"});
     EXPECT_EQ(t.out, printed(SUCCESS));
     EXPECT_EQ(t.status, 0);
-    EXPECT_EQ(fixerArguments(), "-q\n-p\n-v\n-b00\nout.gb\n");
+    expectFixerRanOnATemporary("-q\n-p\n-v\n-b00\n", "");
 
     Bytes rom = readFile(dir.file("out.gb"));
     ASSERT_EQ(rom.size(), 32768u);
@@ -170,24 +83,29 @@ TEST_F(ZorvBuild, FixerSwitchesAndPathForms) {
     writeFile(dir.file("big.bf"), std::string(20000, '.'));
     writeFile(dir.file("127.bf"), std::string(MBC3_MOST, '.'));
     writeFile(dir.file("128.bf"), std::string(MBC3_MOST + 1, '.'));
+    // The image is fixed in a temporary in the output's folder before it replaces the output: a
+    // folder with a space stays in one argument, one that looks like a switch gets "./".
+    fs::create_directory(dir.path / "my roms");
+    fs::create_directory(dir.path / "-v");
     struct Case {
         std::vector<std::string> arguments;
-        std::string fixerArguments;
+        std::string switches;
+        std::string folder;  // of the temporary the fixer is given
         std::size_t imageSize;
     };
     const Case cases[] = {
-        {{"out.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nout.gb\n", 2 * 16384},
-        {{"out.gb", "big.bf"}, "-q\n-p\n-v\n-b11\nout.gb\n", 3 * 16384},
-        {{"out.gb", "127.bf"}, "-q\n-p\n-v\n-b11\nout.gb\n", 128 * 16384},
-        {{"out.gb", "128.bf"}, "-q\n-p\n-v\n-b19\nout.gb\n", 129 * 16384},
-        {{"my rom.gb", "small.bf"}, "-q\n-p\n-v\n-b00\nmy rom.gb\n", 2 * 16384},
-        {{"-v", "small.bf"}, "-q\n-p\n-v\n-b00\n./-v\n", 2 * 16384},
+        {{"out.gb", "small.bf"}, "-q\n-p\n-v\n-b00\n", "", 2 * 16384},
+        {{"out.gb", "big.bf"}, "-q\n-p\n-v\n-b11\n", "", 3 * 16384},
+        {{"out.gb", "127.bf"}, "-q\n-p\n-v\n-b11\n", "", 128 * 16384},
+        {{"out.gb", "128.bf"}, "-q\n-p\n-v\n-b19\n", "", 129 * 16384},
+        {{"my roms/my rom.gb", "small.bf"}, "-q\n-p\n-v\n-b00\n", "my roms/", 2 * 16384},
+        {{"-v/-v", "small.bf"}, "-q\n-p\n-v\n-b00\n", "./-v/", 2 * 16384},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " into " + c.arguments[0]);
         Transcript t = build(c.arguments);
         EXPECT_EQ(t.out, printed(SUCCESS));
-        EXPECT_EQ(fixerArguments(), c.fixerArguments);
+        expectFixerRanOnATemporary(c.switches, c.folder);
         EXPECT_EQ(readFile(dir.file(c.arguments[0])).size(), c.imageSize);
     }
 }
@@ -265,13 +183,40 @@ TEST_F(ZorvBuild, DatabaseLimitIsCheckedAfterTheLastInput) {
     EXPECT_EQ(t.out, printed(BANNER + PARSING + "\nParse error (file b): Mis-matched brackets.\n\n"));
 }
 
-TEST_F(ZorvBuild, OutputMayReplaceOneOfItsInputs) {
+// The output may not be a file the run reads, however it is spelt: the refusal comes before
+// anything is read or written, so every file stays as it was.
+TEST_F(ZorvBuild, AnOutputThatIsAlsoAnInputIsRefused) {
     writeFile(dir.file("prog.bf"), "++.");
-    Transcript t = build({"prog.bf", "prog.bf"});
-    EXPECT_EQ(t.out, printed(SUCCESS));
-    Bytes rom = readFile(dir.file("prog.bf"));
-    ASSERT_EQ(rom.size(), 32768u);
-    EXPECT_EQ(readBack(rom).code, (std::vector<Code>{{"OP_INC_N 2", "OP_OUTPUT", "OP_END"}}));
+    writeFile(dir.file("deep.bf"), "+[>+]");
+    fs::create_directory(dir.path / "sub");
+    fs::create_hard_link(dir.path / "prog.bf", dir.path / "sub" / "hard.bf");
+#ifndef _WIN32
+    fs::create_symlink("../deep.bf", dir.path / "sub" / "symbolic.bf");
+#endif
+    const std::vector<std::vector<std::string>> cases = {
+        {"prog.bf", "prog.bf"},
+        {"./prog.bf", "prog.bf"},
+        {"prog.bf", "deep.bf", "sub/../prog.bf"},
+        {"sub/hard.bf", "deep.bf", "prog.bf"},
+        {"head.gb.bin", "prog.bf"},
+#ifndef _WIN32
+        {"sub/symbolic.bf", "deep.bf"},
+#endif
+    };
+    const std::string head = test::readText(dir.file("head.gb.bin"));
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments[0] + " from " + arguments[1]);
+        Transcript t = build(arguments);
+        EXPECT_EQ(t.out, printed(BANNER + "\nI/O Error: Output file " + arguments[0] + " is also an input file.\n\n"));
+        EXPECT_EQ(t.status, 1);
+        EXPECT_EQ(test::readText(dir.file("prog.bf")), "++.");
+        EXPECT_EQ(test::readText(dir.file("deep.bf")), "+[>+]");
+        EXPECT_EQ(test::readText(dir.file("head.gb.bin")), head);
+        EXPECT_FALSE(exists("fixer-args")) << "the fixer must not run";
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
+    // Another name in the same folder is no input: the same sources build.
+    EXPECT_EQ(build({"prog.gb", "prog.bf", "sub/hard.bf"}).out, printed(SUCCESS));
 }
 
 TEST_F(ZorvBuild, OutputFailures) {
@@ -284,6 +229,7 @@ TEST_F(ZorvBuild, OutputFailures) {
     std::vector<Case> cases = {
         {"taken", "\nFailed to open file taken for writing.\n\n"},
         {"no/such/dir.gb", "\nFailed to open file no/such/dir.gb for writing.\n\n"},
+        {"", "\nFailed to open file  for writing.\n\n"},
     };
 #ifndef _WIN32
     // Every write to it fails; Windows has no such device.
@@ -387,4 +333,4 @@ TEST_F(ZorvBuild, RealFixerMakesACartridge) {
 }
 
 }  // namespace
-}  // namespace zorv
+}  // namespace zorv::cli
