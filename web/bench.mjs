@@ -36,7 +36,7 @@ for (let i = 0; i < 10; i += 1) {
 }
 console.log(`node: a build of hello.bf, module start included: ${median(nodeTimes).toFixed(1)} ms (median of 10)`);
 
-const wasmboy = createRequire(import.meta.url)('wasmboy/dist/core/getWasmBoyWasmCore.cjs.js');
+const wasmboy = createRequire(import.meta.url)('./vendor/wasmboy/dist/core/getWasmBoyWasmCore.cjs.js');
 const getCore = wasmboy.default ?? wasmboy;
 const machine = await startMachine(getCore, (await compileInPage(hello)).rom);
 const emulated = performance.now();
