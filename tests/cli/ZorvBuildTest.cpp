@@ -104,12 +104,16 @@ protected:
     bool exists(const std::string& name) { return fs::exists(dir.path / name); }
 };
 
+// Also the ways people ask a command for help: there are no options, so "--help" and "/?" are one
+// path each ("/?" a pattern that matches no name of one letter in the root folder), too few.
 TEST_F(ZorvBuild, FewerThanTwoArgumentsPrintUsageOnly) {
     fs::remove(dir.path / "head.gb.bin");  // would give another message if it were read
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"out.gb"}}) {
+    const std::vector<std::string> argumentLists[] = {{}, {"out.gb"}, {"--help"}, {"/?"}};
+    for (const std::vector<std::string>& arguments : argumentLists) {
         Transcript t = build(arguments);
-        EXPECT_EQ(t.out, printed(USAGE));
-        EXPECT_EQ(t.status, 1);
+        const std::string command = arguments.empty() ? "no arguments" : arguments[0];
+        EXPECT_EQ(t.out, printed(USAGE)) << command;
+        EXPECT_EQ(t.status, 1) << command;
     }
     EXPECT_FALSE(exists("out.gb"));
 }
