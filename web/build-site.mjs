@@ -29,10 +29,15 @@ function copy(from, to) {
     fs.copyFileSync(from, to);
 }
 
+const wasmboy = path.join(web, 'vendor/wasmboy');
+if (!fs.existsSync(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'))) {
+    console.error('build-site: wasmboy is not in web/vendor/wasmboy/: scripts/web fetches it');
+    process.exit(1);
+}
+
 fs.rmSync(out, {recursive: true, force: true});
 fs.cpSync(path.join(web, 'site'), out, {recursive: true});
 for (const file of ['zorvBuildPage.js', 'zorvBuildPage.wasm']) copy(path.join(moduleDir, file), path.join(out, file));
-const wasmboy = path.join(web, 'vendor/wasmboy');
 copy(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'), path.join(out, 'vendor/wasmboy/getWasmBoyWasmCore.esm.js'));
 copy(path.join(wasmboy, 'LICENSE'), path.join(out, 'vendor/wasmboy/LICENSE'));
 copy(path.join(moduleDir, 'runtime_interface.js'), path.join(out, 'js/runtimeInterface.js'));
