@@ -49,7 +49,7 @@ const refused = await programsFromFragment(bomb);
 console.log(`node: a link of ${kib(bomb.length)} that inflates to 80 MiB is refused in ` +
             `${(performance.now() - refusing).toFixed(1)} ms ("${refused.problem}")`);
 
-const wasmboy = createRequire(import.meta.url)('wasmboy/dist/core/getWasmBoyWasmCore.cjs.js');
+const wasmboy = createRequire(import.meta.url)('./vendor/wasmboy/dist/core/getWasmBoyWasmCore.cjs.js');
 const getCore = wasmboy.default ?? wasmboy;
 const machine = await startMachine(getCore, (await compileInPage(hello)).rom);
 const emulated = performance.now();

@@ -1,7 +1,8 @@
 // Lays out the playground site in OUT (build/web/site/ from scripts/web): the page, the compiler
-// module built by the Emscripten build (in MODULE_DIR), the emulator's core from node_modules,
-// the examples (examples/), and the runtime's state values (runtime_interface.js, which the
-// runtime's build generates from runtime/interface.txt, in MODULE_DIR too).
+// module built by the Emscripten build (in MODULE_DIR), the emulator's core from web/vendor/wasmboy/
+// (scripts/web unpacks it there), the examples (examples/), and the runtime's state values
+// (runtime_interface.js, which the runtime's build generates from runtime/interface.txt, in
+// MODULE_DIR too).
 //   node web/build-site.mjs MODULE_DIR OUT
 import fs from 'node:fs';
 import path from 'node:path';
@@ -28,10 +29,15 @@ function copy(from, to) {
     fs.copyFileSync(from, to);
 }
 
+const wasmboy = path.join(web, 'vendor/wasmboy');
+if (!fs.existsSync(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'))) {
+    console.error('build-site: wasmboy is not in web/vendor/wasmboy/: scripts/web fetches it');
+    process.exit(1);
+}
+
 fs.rmSync(out, {recursive: true, force: true});
 fs.cpSync(path.join(web, 'site'), out, {recursive: true});
 for (const file of ['zorvBuildPage.js', 'zorvBuildPage.wasm']) copy(path.join(moduleDir, file), path.join(out, file));
-const wasmboy = path.join(web, 'node_modules/wasmboy');
 copy(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'), path.join(out, 'vendor/wasmboy/getWasmBoyWasmCore.esm.js'));
 copy(path.join(wasmboy, 'LICENSE'), path.join(out, 'vendor/wasmboy/LICENSE'));
 copy(path.join(moduleDir, 'runtime_interface.js'), path.join(out, 'js/runtimeInterface.js'));

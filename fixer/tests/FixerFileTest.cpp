@@ -81,13 +81,22 @@ TEST_F(FixerRun, AFileTheUserMayNotWriteIsRefusedAndKeptAsItIs) {
         GTEST_SKIP() << "not root, so rights cannot be dropped, and this user may write a file of mode 0444";
     }
 
+    // Nobody may not reach the build's own copy of the fixer when the tree lies in a folder only
+    // its owner may enter (a clone in /root, mode 0700), so it runs from a copy in a folder of its own.
+    test::ScratchDir tools;
+    const std::string fixer = (tools.path / "RGBFIX.EXE").string();
+    fs::copy_file(test::binPath("RGBFIX.EXE"), fixer);
+    auto runAsNobodyWhenRoot = [&](const std::string& name) {
+        return test::runTool(directory, fixer, fullFix(name), "", test::toolSearchPath(), asNobodyWhenRoot);
+    };
+
     // The same user fixes a file it may write, so the refusal below comes from the mode alone.
-    FixerTranscript writable = runFixer(fullFix("writable.gb"), asNobodyWhenRoot);
+    FixerTranscript writable = runAsNobodyWhenRoot("writable.gb");
     if (writable.status == CANNOT_DROP_RIGHTS) GTEST_SKIP() << "cannot switch to user and group nobody (65534) here";
     EXPECT_EQ(writable.status, 0) << writable.err;
     expectFixedImage(slurp("writable.gb"), 32768, 0x11);
 
-    FixerTranscript readOnly = runFixer(fullFix("read-only.gb"), asNobodyWhenRoot);
+    FixerTranscript readOnly = runAsNobodyWhenRoot("read-only.gb");
     EXPECT_EQ(readOnly.status, 1);
     EXPECT_EQ(readOnly.err, "RGBFIX.EXE: cannot open 'read-only.gb' for writing: Permission denied\n");
     EXPECT_EQ(slurp("read-only.gb"), contents);

@@ -19,10 +19,12 @@ namespace {
 
 TEST_F(ZorvBuild, FewerThanTwoArgumentsPrintUsageOnly) {
     fs::remove(dir.path / "head.gb.bin");  // would give another message if it were read
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"out.gb"}}) {
+    const std::vector<std::string> argumentLists[] = {{}, {"out.gb"}, {"--help"}, {"/?"}};
+    for (const std::vector<std::string>& arguments : argumentLists) {
         Transcript t = build(arguments);
-        EXPECT_EQ(t.out, printed(USAGE));
-        EXPECT_EQ(t.status, 1);
+        const std::string command = arguments.empty() ? "no arguments" : arguments[0];
+        EXPECT_EQ(t.out, printed(USAGE)) << command;
+        EXPECT_EQ(t.status, 1) << command;
     }
     EXPECT_FALSE(exists("out.gb"));
 }
