@@ -39,7 +39,8 @@ int outcome(const FrameRunner& runner, const Typist& typist) {
         return fail("the program did not end within " + std::to_string(runner.maxFrames) + " frames", EXIT_TIMEOUT);
     }
     if (runner.countCycles) {
-        std::fprintf(stderr, "cycles: %lld\n", static_cast<long long>(cycleCount(runner)));
+        std::fprintf(stderr, "cycles: %lld\nseconds: %.6f\n", static_cast<long long>(cycleCount(runner)),
+                     emulatedSeconds(runner));
     }
     return EXIT_ENDED;
 }
@@ -62,7 +63,7 @@ void playToEnd(FrameRunner& runner, Typist& typist) {
 
 int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& typist, int number) {
     Emulator emulator;
-    std::string error = startEmulator(emulator, std::move(rom), options.romPath);
+    std::string error = startEmulator(emulator, std::move(rom), options.romPath, options.model);
     if (!error.empty()) {
         return fail(error);
     }

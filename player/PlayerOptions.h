@@ -1,9 +1,12 @@
 // zorvPlay's command line:
 //   zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] [--max-frames N] [--cycles]
+//                [--model dmg|cgb|agb]
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "GameBoyModel.h"
 
 namespace zorv::player {
 
@@ -16,6 +19,7 @@ struct PlayerOptions {
     std::string screenshotPath;  // empty: no screenshot
     long maxFrames = DEFAULT_MAX_FRAMES;
     bool cycles = false;
+    GameBoyModel model = GameBoyModel::DMG;
 };
 
 struct ParsedPlayerOptions {

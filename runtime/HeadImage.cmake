@@ -33,7 +33,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ROM_IMAGE_HEADE
 
 # Link order puts the header first; _CODE follows the two handler pages (0x0200..0x03FF) and
 # the opcode length table (0x0400..0x04FF).
-set(RUNTIME_SOURCES header.s interpreter.s console.s serial.s keyboard.s menu.s video.s joypad.s font.s)
+set(RUNTIME_SOURCES header.s interpreter.s console.s serial.s keyboard.s menu.s video.s joypad.s colour.s font.s)
 set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc ${KEYBOARD_INCLUDE} ${INTERFACE_INCLUDE}
     ${COMPILER_CONSTANTS_INCLUDE})
 set(RUNTIME_CODE_BASE 0x0500)

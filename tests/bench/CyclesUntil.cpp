@@ -1,12 +1,14 @@
-// zorv_cycles_until ROM PROGRAM ADDRESS: the M-cycles from the start of the ROM's program number
+// zorv_cycles_until ROM PROGRAM ADDRESS [dmg|cgb|agb]: the M-cycles from the start of the ROM's program number
 // PROGRAM (the runtime's state becoming "running") until the CPU first reaches ADDRESS
 // (hexadecimal), counted instruction by instruction. Given the address of the runtime's
 // ProgramEnd, it measures the program's own work, without the wait for the serial port that comes
 // before "[end]", and without the end screen, whose LCD waits depend on where in a frame it comes.
+// On the model given (dmg by default).
 #include <mgba/core/core.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Emulator.h"
 #include "FrameRunner.h"
@@ -30,8 +32,14 @@ std::uint16_t programCounter(const Emulator& emulator) {
 // moved with the player's presses, the A that starts it is held while single steps find the start.
 bool startExactly(Emulator& emulator, int number) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000, .countCycles = false, .frames = 0,
-                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
+    FrameRunner runner{.emulator = emulator,
+                       .output = sink,
+                       .maxFrames = 100000,
+                       .countCycles = false,
+                       .frames = 0,
+                       .cycles = {},
+                       .bytesPassedOn = 0,
+                       .snapshot = {}};
     while (runtimeState(emulator) == STATE_BOOTING) {
         stepInstruction(emulator);
     }
@@ -54,17 +62,21 @@ bool startExactly(Emulator& emulator, int number) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zorv_cycles_until ROM PROGRAM ADDRESS\n");
+    const std::string modelName = argc == 5 ? argv[4] : "dmg";
+    if ((argc != 4 && argc != 5) || (modelName != "dmg" && modelName != "cgb" && modelName != "agb")) {
+        std::fprintf(stderr, "usage: zorv_cycles_until ROM PROGRAM ADDRESS [dmg|cgb|agb]\n");
         return 2;
     }
+    GameBoyModel model = modelName == "cgb"   ? GameBoyModel::CGB
+                         : modelName == "agb" ? GameBoyModel::AGB
+                                              : GameBoyModel::DMG;
     int number = std::atoi(argv[2]);
     auto address = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 16));
     Emulator emulator;
     std::vector<std::uint8_t> rom;
     std::string error = readRomFile(argv[1], rom);
     if (error.empty()) {
-        error = startEmulator(emulator, std::move(rom), argv[1]);
+        error = startEmulator(emulator, std::move(rom), argv[1], model);
     }
     if (!error.empty()) {
         std::fprintf(stderr, "zorv_cycles_until: %s\n", error.c_str());
@@ -81,11 +93,12 @@ int main(int argc, char** argv) {
         stepInstruction(emulator);
         units += clockUnitsBetween(before, clockNow(emulator));
     }
+    std::int32_t perMCycle = unitsPerMCycle(emulator);
     stopEmulator(emulator);
     if (steps >= STEP_LIMIT) {
         std::fprintf(stderr, "zorv_cycles_until: 0x%04X not reached\n", address);
         return 1;
     }
-    std::printf("%lld\n", units / TIMING_UNITS_PER_M_CYCLE);
+    std::printf("%lld\n", units / perMCycle);
     return 0;
 }

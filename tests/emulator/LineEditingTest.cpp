@@ -11,11 +11,12 @@
 #include "ConsoleScreen.h"
 #include "Emulator.h"
 #include "FrameRunner.h"
-#include "MenuSelect.h"
-#include "Typing.h"
 #include "KeyboardKeys.h"
+#include "MenuSelect.h"
+#include "Models.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
+#include "Typing.h"
 #include "keyboard_layout.h"
 
 namespace zorv::emulator {
@@ -28,9 +29,12 @@ constexpr int SCREEN_COLUMNS = CONSOLE_COLUMNS;
 // Reads a byte at a time and echoes it until end of input (which leaves the cell at zero).
 const char* const ECHO = ",[.[-],]";
 
-class LineEditing : public ::testing::Test {
+// On the Game Boy and on the Game Boy Color (double speed).
+class LineEditing : public ::testing::TestWithParam<GameBoyModel> {
 protected:
-    void SetUp() override { sink = std::fopen("/dev/null", "wb"); }
+    void SetUp() override {
+        sink = std::fopen("/dev/null", "wb");
+    }
 
     // Ends input on an empty line, so that the echo ends, and leaves what it sent.
     std::string serialAtTheEnd() {
@@ -47,10 +51,15 @@ protected:
     // Builds `source` alone into a ROM and runs it up to its first read.
     void start(const std::string& source) {
         ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
-        ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
-        runner = std::make_unique<FrameRunner>(
-            FrameRunner{.emulator = emulator, .output = sink, .maxFrames = 20000, .countCycles = false, .frames = 0,
-                        .cycles = {}, .bytesPassedOn = 0, .snapshot = {}});
+        ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
+        runner = std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator,
+                                                           .output = sink,
+                                                           .maxFrames = 20000,
+                                                           .countCycles = false,
+                                                           .frames = 0,
+                                                           .cycles = {},
+                                                           .bytesPassedOn = 0,
+                                                           .snapshot = {}});
         startProgram(*runner, 1);
         waitFor(STATE_WAITING_FOR_INPUT);
     }
@@ -91,9 +100,13 @@ protected:
         return false;
     }
 
-    std::string serial() const { return {emulator.serial->bytes.begin(), emulator.serial->bytes.end()}; }
+    std::string serial() const {
+        return {emulator.serial->bytes.begin(), emulator.serial->bytes.end()};
+    }
 
-    std::string screenRow(int row) const { return consoleRow(emulator, row); }
+    std::string screenRow(int row) const {
+        return consoleRow(emulator, row);
+    }
 
     ScratchDir directory;
     std::FILE* sink = nullptr;
@@ -101,7 +114,7 @@ protected:
     std::unique_ptr<FrameRunner> runner;
 };
 
-TEST_F(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
+TEST_P(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
     start(ECHO);
     type("tx");
     EXPECT_EQ(screenRow(0), "tx");
@@ -125,7 +138,7 @@ TEST_F(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
     }
 }
 
-TEST_F(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
+TEST_P(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
     start(ECHO);
     type(std::string(SCREEN_COLUMNS + 1, 'A'));
     EXPECT_EQ(screenRow(1), "A");
@@ -142,7 +155,7 @@ TEST_F(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
 }
 
 // SELECT hands over what is typed, then one end of input; the next read asks the keyboard again.
-TEST_F(LineEditing, SelectMidLineHandsOverTheLineThenOneEndOfInput) {
+TEST_P(LineEditing, SelectMidLineHandsOverTheLineThenOneEndOfInput) {
     // Prints each byte read, and the cell cleared before each read, which an end of input leaves.
     start(",.[-],.[-],.[-],.");
     type("ab");
@@ -155,7 +168,7 @@ TEST_F(LineEditing, SelectMidLineHandsOverTheLineThenOneEndOfInput) {
     EXPECT_EQ(screenRow(1), "z");
 }
 
-TEST_F(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
+TEST_P(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
     constexpr int ROOM = zorv::keyboard::LINE_ROOM;
     start(ECHO);
     type(std::string(ROOM, 'A'));
@@ -169,7 +182,7 @@ TEST_F(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
 // zorvPlay plans a step a frame: a new button each poll, diagonal moves, the keyboard's wraps. Lines
 // that walk every key backward, cross both wraps, repeat keys and end empty must be taken frame
 // for frame, without one fallback.
-TEST_F(LineEditing, TheTypistsPlansAreTakenFrameForFrame) {
+TEST_P(LineEditing, TheTypistsPlansAreTakenFrameForFrame) {
     start(ECHO);
     std::string lines;
     for (int value = 126; value >= 32; --value) lines += static_cast<char>(value);
@@ -180,7 +193,7 @@ TEST_F(LineEditing, TheTypistsPlansAreTakenFrameForFrame) {
 
 // A press the runtime does not take (its last poll saw the button down already) is noticed by the
 // missing button event: the typist releases everything and plans the key again.
-TEST_F(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
+TEST_P(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
     start(ECHO);
     setButtons(emulator, BUTTON_RIGHT);
     advanceFrame(*runner);
@@ -188,6 +201,8 @@ TEST_F(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
     EXPECT_EQ(type("C\n", 0), 1) << "the typist, told nothing is held, presses RIGHT in vain once";
     EXPECT_EQ(serialAtTheEnd(), "C\n");
 }
+
+ON_EVERY_MODEL(LineEditing);
 
 }  // namespace
 }  // namespace zorv::emulator

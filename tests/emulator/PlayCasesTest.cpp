@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <tuple>
 
 #include "RomBuilds.h"
 #include "codegen/CodeBanks.h"
@@ -75,8 +76,7 @@ std::string loopSkippedIntoBank2() {
 // A loop that runs three times over a body of 16600 instructions across banks 1 and 2 (it stays
 // within the tape: beef's tape differs from ours only past 8192 cells; "+-" pairs add length).
 std::string loopBodyAcrossBanks() {
-    return "+++[" + repeat(">+", 8000) + repeat("+-", 300) + repeat("<", 8000) + "-]" + ">." + repeat(">", 7999) +
-           ".";
+    return "+++[" + repeat(">+", 8000) + repeat("+-", 300) + repeat("<", 8000) + "-]" + ">." + repeat(">", 7999) + ".";
 }
 
 // 10,000 lines of one letter each, A to Y over and over: 20,000 bytes, far more than the serial
@@ -106,34 +106,42 @@ std::vector<PlayCase> playCases() {
         {"input_ends_at_once", {testProgram("input.bf")}, "", "", std::nullopt},
         {"every_key_of_the_keyboard", {example("echo.bf")}, "", printableKeys(), std::nullopt},
         {"runs_of_255_256_257",
-         {{"runs.bf", repeat("+", 255) + "." + repeat("+", 256) + "." + repeat("+", 257) + "." +
-                          repeat("-", 255) + "." + repeat("-", 256) + "." + repeat("-", 511) + "." +
-                          "[-]+++++++" + repeat(">", 255) + "+++++++++" + repeat("<", 255) + "." +
-                          repeat(">", 255) + "." + repeat(">", 256) + "+++." + repeat("<", 256) + "." +
-                          repeat("<", 255) + "." + repeat(">", 511) + "."}},
-         "", "", std::nullopt},
+         {{"runs.bf", repeat("+", 255) + "." + repeat("+", 256) + "." + repeat("+", 257) + "." + repeat("-", 255) +
+                          "." + repeat("-", 256) + "." + repeat("-", 511) + "." + "[-]+++++++" + repeat(">", 255) +
+                          "+++++++++" + repeat("<", 255) + "." + repeat(">", 255) + "." + repeat(">", 256) + "+++." +
+                          repeat("<", 256) + "." + repeat("<", 255) + "." + repeat(">", 511) + "."}},
+         "",
+         "",
+         std::nullopt},
         {"all_256_byte_values", {{"bytes.bf", "." + repeat("+.", 255)}}, "", "", allByteValues()},
         {"tape_wraps_at_the_right_end",
-         {{"wrap.bf", repeat("+", 65) + repeat(">", TAPE_SIZE) + "." + repeat(">", TAPE_SIZE - 1) + "++." +
-                          ">" + "."}},
-         "", "", std::string("A\2A")},
+         {{"wrap.bf", repeat("+", 65) + repeat(">", TAPE_SIZE) + "." + repeat(">", TAPE_SIZE - 1) + "++." + ">" + "."}},
+         "",
+         "",
+         std::string("A\2A")},
         {"tape_wraps_at_the_left_end",
-         {{"wrap.bf", "<" + repeat("+", 66) + "." + ">" + "." + repeat("<", TAPE_SIZE + 1) + "." +
-                          repeat("<", 300) + "+++." + repeat(">", 300) + repeat("<", TAPE_SIZE) + "."}},
-         "", "", std::string("B\0B\3B", 5)},
+         {{"wrap.bf", "<" + repeat("+", 66) + "." + ">" + "." + repeat("<", TAPE_SIZE + 1) + "." + repeat("<", 300) +
+                          "+++." + repeat(">", 300) + repeat("<", TAPE_SIZE) + "."}},
+         "",
+         "",
+         std::string("B\0B\3B", 5)},
         {"loop_into_the_next_bank", {{"bank.bf", loopIntoBank2()}}, "", "", std::nullopt},
         {"loop_skipped_into_the_next_bank", {{"bank.bf", loopSkippedIntoBank2()}}, "", "", std::nullopt},
         // Not the last program: the runtime tells from the next entry that this one spans banks.
         {"loop_skipped_into_the_next_bank_before_another_program",
-         {{"bank.bf", loopSkippedIntoBank2()}, example("hello.bf")}, "bank.bf", "", std::nullopt},
+         {{"bank.bf", loopSkippedIntoBank2()}, example("hello.bf")},
+         "bank.bf",
+         "",
+         std::nullopt},
         {"output_of_20000_bytes_over_10000_lines", {{"lines.bf", manyLines()}}, "", "", std::nullopt},
         {"loop_body_across_banks", {{"bank.bf", loopBodyAcrossBanks()}}, "", "", std::nullopt},
-        {"entry_is_a_bank_switch",
-         {{"filler.bf", bankFiller()}, example("hello.bf")}, "hello.bf", "", std::nullopt},
-        {"menu_by_name", {example("hello.bf"), example("numbers.bf"), example("triangle.bf")}, "triangle.bf", "",
+        {"entry_is_a_bank_switch", {{"filler.bf", bankFiller()}, example("hello.bf")}, "hello.bf", "", std::nullopt},
+        {"menu_by_name",
+         {example("hello.bf"), example("numbers.bf"), example("triangle.bf")},
+         "triangle.bf",
+         "",
          std::nullopt},
-        {"menu_by_number", {example("hello.bf"), example("numbers.bf"), example("triangle.bf")}, "2", "",
-         std::nullopt},
+        {"menu_by_number", {example("hello.bf"), example("numbers.bf"), example("triangle.bf")}, "2", "", std::nullopt},
         {"menu_longer_than_the_screen_by_number", numberedPrograms(24), "23", "", std::nullopt},
         {"menu_longer_than_the_screen_by_name", numberedPrograms(24), "p24.bf", "", std::nullopt},
         // The menu cursor and the program number are 16-bit past entry 255.
@@ -149,15 +157,17 @@ const NamedSource& selectedSource(const PlayCase& c) {
     return c.sources.at(c.program.empty() ? 0 : std::stoi(c.program) - 1);
 }
 
-class PlayCaseTest : public ::testing::TestWithParam<PlayCase> {};
+// Every case on the Game Boy and on the Game Boy Color, whose runtime runs at double speed and sends
+// on the fast serial clock (zorvPlay's --model).
+class PlayCaseTest : public ::testing::TestWithParam<std::tuple<PlayCase, std::string>> {};
 
 TEST_P(PlayCaseTest, OutputMatches) {
-    const PlayCase& c = GetParam();
+    const auto& [c, model] = GetParam();
     ScratchDir directory;
     ToolRun build = buildRom(directory.path, "test.gb", c.sources);
     ASSERT_EQ(build.status, 0) << build.out << build.err;
 
-    std::vector<std::string> arguments{"test.gb", "--max-frames", "30000"};
+    std::vector<std::string> arguments{"test.gb", "--max-frames", "30000", "--model", model};
     if (!c.program.empty()) {
         arguments.insert(arguments.end(), {"--program", c.program});
     }
@@ -181,8 +191,11 @@ TEST_P(PlayCaseTest, OutputMatches) {
     EXPECT_EQ(play.out, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, PlayCaseTest, ::testing::ValuesIn(playCases()),
-                         [](const ::testing::TestParamInfo<PlayCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Programs, PlayCaseTest,
+                         ::testing::Combine(::testing::ValuesIn(playCases()), ::testing::Values("dmg", "cgb")),
+                         [](const ::testing::TestParamInfo<PlayCaseTest::ParamType>& info) {
+                             return std::get<0>(info.param).name + "_on_" + std::get<1>(info.param);
+                         });
 
 // An instruction read back from a built image, with the bank it lies in.
 struct Placed {

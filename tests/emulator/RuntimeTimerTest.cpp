@@ -4,7 +4,6 @@
 // watched at every data access of the CPU: none may touch DIV, TIMA, TMA or TAC, nor enable the
 // timer's interrupt.
 #include <gtest/gtest.h>
-
 #include <mgba/core/core.h>
 #include <mgba/internal/sm83/sm83.h>
 
@@ -12,6 +11,7 @@
 
 #include "FrameRunner.h"
 #include "MenuSelect.h"
+#include "Models.h"
 #include "Play.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
@@ -58,11 +58,13 @@ void watchedStore(SM83Core* cpu, std::uint16_t address, std::int8_t value) {
     watch.store8(cpu, address, value);
 }
 
-TEST(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
+class RuntimeTimer : public ::testing::TestWithParam<GameBoyModel> {};
+
+TEST_P(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "test.gb", {{"a.bf", "+."}, {"echo.bf", ",[.[-],]"}}).status, 0);
     Emulator emulator;
-    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
+    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
     auto* cpu = static_cast<SM83Core*>(emulator.core->cpu);
     watch = Watch{.load8 = cpu->memory.load8, .store8 = cpu->memory.store8, .timerUses = {}};
     cpu->memory.load8 = watchedLoad;
@@ -88,6 +90,8 @@ TEST(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
     EXPECT_EQ(watch.sbWrites, 3) << "the echo's three bytes";
     EXPECT_EQ(watch.timerUses, std::vector<std::string>{});
 }
+
+ON_EVERY_MODEL(RuntimeTimer);
 
 }  // namespace
 }  // namespace zorv::emulator
