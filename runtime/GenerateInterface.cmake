@@ -5,7 +5,7 @@
 #              -P GenerateInterface.cmake
 # Fails, naming the line, on a malformed list, a name, an HRAM address (a buffer claims each of its
 # bytes), a state or a model value given twice, a public buffer, an address outside HRAM, or a tape outside
-# WRAM.
+# WRAM (the colour models': 32 KiB).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -116,7 +116,7 @@ foreach(line IN LISTS lines)
     claim(model_values ${value} "a second model with the same value")
     string(APPEND asm_models "${name} = ${value}  ; ${CMAKE_MATCH_3}\n")
     string(APPEND cpp_models "    ${name} = ${value},  // ${CMAKE_MATCH_3}\n")
-  elseif(line MATCHES "^tape[ \t]+(TAPE_START|TAPE_SIZE)[ \t]+((0x[0-9A-Fa-f]+)|[0-9]+)[ \t]+(.+)$")
+  elseif(line MATCHES "^tape[ \t]+(TAPE_START|TAPE_SIZE|TAPE_SIZE_COLOUR)[ \t]+((0x[0-9A-Fa-f]+)|[0-9]+)[ \t]+(.+)$")
     set(name ${CMAKE_MATCH_1})
     math(EXPR ${name} "${CMAKE_MATCH_2}")
     set(${name}_MEANING "${CMAKE_MATCH_4}")
@@ -126,17 +126,24 @@ foreach(line IN LISTS lines)
   claim(names ${name} "a name given twice")
 endforeach()
 
-if(NOT DEFINED TAPE_START OR NOT DEFINED TAPE_SIZE)
-  message(FATAL_ERROR "${INTERFACE}: both TAPE_START and TAPE_SIZE are needed")
+if(NOT DEFINED TAPE_START OR NOT DEFINED TAPE_SIZE OR NOT DEFINED TAPE_SIZE_COLOUR)
+  message(FATAL_ERROR "${INTERFACE}: TAPE_START, TAPE_SIZE and TAPE_SIZE_COLOUR are needed")
 endif()
 math(EXPR tape_end "${TAPE_START} + ${TAPE_SIZE}")
 if(TAPE_START LESS WRAM_FIRST OR tape_end GREATER WRAM_END OR TAPE_SIZE LESS 1)
   message(FATAL_ERROR "${INTERFACE}: the tape must lie in WRAM 0xC000..0xDFFF")
 endif()
+if(NOT "MODEL_DMG" IN_LIST names)
+  message(FATAL_ERROR "${INTERFACE}: MODEL_DMG, the model of TAPE_SIZE, is needed")
+endif()
+# A colour model's WRAM: the 4 KiB at 0xC000 and seven banks of 4 KiB at 0xD000.
+if(TAPE_SIZE_COLOUR LESS TAPE_SIZE OR TAPE_SIZE_COLOUR GREATER 32768)
+  message(FATAL_ERROR "${INTERFACE}: the colour models' tape must hold TAPE_SIZE to 32768 cells")
+endif()
 if(hram_start STREQUAL "" OR state_values STREQUAL "" OR model_values STREQUAL "")
   message(FATAL_ERROR "${INTERFACE}: no HRAM variables, no states or no models")
 endif()
-foreach(name TAPE_START TAPE_SIZE hram_start hram_end)
+foreach(name TAPE_START TAPE_SIZE TAPE_SIZE_COLOUR hram_start hram_end)
   hex(${name}_HEX ${${name}})
 endforeach()
 
@@ -149,6 +156,7 @@ string(APPEND asm "\n; Game Boy models, the values of hModel\n${asm_models}")
 string(APPEND asm "\n; The tape\n")
 string(APPEND asm "TAPE_START = ${TAPE_START_HEX}  ; ${TAPE_START_MEANING}\n")
 string(APPEND asm "TAPE_SIZE = ${TAPE_SIZE_HEX}  ; ${TAPE_SIZE_MEANING}\n")
+string(APPEND asm "TAPE_SIZE_COLOUR = ${TAPE_SIZE_COLOUR_HEX}  ; ${TAPE_SIZE_COLOUR_MEANING}\n")
 
 set(header "// Generated from runtime/interface.txt by GenerateInterface.cmake; do not edit.\n")
 string(APPEND header "// The runtime's interface for the tools: the HRAM bytes they may read, the runtime states,\n")
@@ -158,6 +166,9 @@ string(APPEND header "// The values of H_RUNTIME_STATE\nenum RuntimeState : std:
 string(APPEND header "// The values of H_MODEL\nenum Model : std::uint8_t {\n${cpp_models}};\n\n")
 string(APPEND header "constexpr std::uint16_t TAPE_START = ${TAPE_START_HEX};  // ${TAPE_START_MEANING}\n")
 string(APPEND header "constexpr int TAPE_SIZE = ${TAPE_SIZE};  // ${TAPE_SIZE_MEANING}\n")
+string(APPEND header "constexpr int TAPE_SIZE_COLOUR = ${TAPE_SIZE_COLOUR};  // ${TAPE_SIZE_COLOUR_MEANING}\n")
+string(APPEND header "\n// The cells of the tape on `model`.\n")
+string(APPEND header "constexpr int tapeSize(Model model) {\n    return model == MODEL_DMG ? TAPE_SIZE : TAPE_SIZE_COLOUR;\n}\n")
 string(APPEND header "\n}  // namespace zorv::runtime\n")
 
 include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
