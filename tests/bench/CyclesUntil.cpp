@@ -57,14 +57,7 @@ void stepWatching(Emulator& emulator, RoutineWatch& watch) {
 // moved with the player's presses, the A that starts it is held while single steps find the start.
 bool startExactly(Emulator& emulator, int number, RoutineWatch& watch) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator,
-                       .output = sink,
-                       .maxFrames = 100000,
-                       .countCycles = false,
-                       .frames = 0,
-                       .cycles = {},
-                       .bytesPassedOn = 0,
-                       .snapshot = {}};
+    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000};
     while (runtimeState(emulator) == STATE_BOOTING) {
         stepWatching(emulator, watch);
     }

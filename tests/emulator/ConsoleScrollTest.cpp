@@ -33,14 +33,7 @@ TEST_P(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     Emulator emulator;
     ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator,
-                       .output = sink,
-                       .maxFrames = 20000,
-                       .countCycles = false,
-                       .frames = 0,
-                       .cycles = {},
-                       .bytesPassedOn = 0,
-                       .snapshot = {}};
+    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 20000};
     while (runtimeState(emulator) != STATE_ENDED && !outOfFrames(runner)) {
         advanceFrame(runner);
     }

@@ -52,14 +52,7 @@ protected:
     void start(const std::string& source) {
         ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
         ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
-        runner = std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator,
-                                                           .output = sink,
-                                                           .maxFrames = 20000,
-                                                           .countCycles = false,
-                                                           .frames = 0,
-                                                           .cycles = {},
-                                                           .bytesPassedOn = 0,
-                                                           .snapshot = {}});
+        runner = std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator, .output = sink, .maxFrames = 20000});
         startProgram(*runner, 1);
         waitFor(STATE_WAITING_FOR_INPUT);
     }
