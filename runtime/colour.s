@@ -74,10 +74,12 @@ Palettes:
 	COLOUR 22, 22, 20
 	COLOUR 11, 12, 14
 	COLOUR 3, 4, 8
-	; PALETTE_ACCENT: a deep vermilion on the same cream
+	; PALETTE_ACCENT: a deep red on the same cream, for the selection, the cursor, the caret and
+	; the bars (inverted tiles: cream on the red). Each colour as bright as the ink palette's of
+	; the same number, so that the four shades of the Game Boy read the same from either.
 	COLOUR 31, 30, 26
-	COLOUR 31, 22, 18
-	COLOUR 28, 14, 8
-	COLOUR 26, 6, 2
+	COLOUR 31, 18, 12
+	COLOUR 22, 6, 3
+	COLOUR 11, 1, 1
 PalettesEnd:
 	CHECK_EQUAL ^/PalettesEnd - Palettes/, ^/(PALETTE_ACCENT + 1) * 8/, Check_failed_ColourStart_writes_every_palette_up_to_PALETTE_ACCENT

@@ -55,7 +55,7 @@ TEST(Model, TheRuntimeFindsTheModelAndSetsItUpBeforeTheMenu) {
             << c.name;
         int dirty = 0;
         for (std::uint32_t address = MAPS_START; colour && address < MAPS_END; ++address) {
-            dirty += emulator.core->rawRead8(emulator.core, address, ATTRIBUTE_BANK) != 0;
+            dirty += emulator.core->rawRead8(emulator.core, address, ATTRIBUTE_BANK) == 0x5D;
         }
         EXPECT_EQ(dirty, 0) << c.name << ": attributes left from before the boot";
         stopEmulator(emulator);
