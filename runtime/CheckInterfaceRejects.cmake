@@ -15,8 +15,11 @@ set(cases
   "hram hSerialRing        0xFF9B 64|hram hSerialRing        0xFFC0 64|address outside HRAM"
   "hram hSerialRing        0xFF9B 64 private|hram hSerialRing        0xFF9B 64 public|a buffer is private"
   "state STATE_ENDED             4|state STATE_ENDED             3|a second state with the same value"
-  "tape TAPE_SIZE  8192|tape TAPE_SIZE  8193|the tape must lie in WRAM"
-  "tape TAPE_SIZE  8192|# no size|both TAPE_START and TAPE_SIZE are needed")
+  "model MODEL_AGB 2|model MODEL_AGB 1|a second model with the same value"
+  "tape TAPE_SIZE         8192|tape TAPE_SIZE         8193|the tape must lie in WRAM"
+  "tape TAPE_SIZE         8192|# no size|TAPE_START, TAPE_SIZE and TAPE_SIZE_COLOUR are needed"
+  "tape TAPE_SIZE_COLOUR  32768|tape TAPE_SIZE_COLOUR  32769|the colour models' tape must hold TAPE_SIZE to 32768 cells"
+  "tape TAPE_SIZE_COLOUR  32768|tape TAPE_SIZE_COLOUR  4096|the colour models' tape must hold TAPE_SIZE to 32768 cells")
 set(failures "")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
