@@ -14,10 +14,11 @@
 #include "Emulator.h"
 #include "FrameRunner.h"
 #include "MenuSelect.h"
-#include "PlayerFiles.h"
+#include "RomFile.h"
 #include "RuntimeState.h"
 
 using namespace zorv::player;
+using zorv::tools::readRomFile;
 
 namespace {
 
@@ -33,8 +34,14 @@ std::uint16_t programCounter(const Emulator& emulator) {
 // moved with the player's presses, the A that starts it is held while single steps find the start.
 bool startExactly(Emulator& emulator, int number) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000, .countCycles = false, .frames = 0,
-                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
+    FrameRunner runner{.emulator = emulator,
+                       .output = sink,
+                       .maxFrames = 100000,
+                       .countCycles = false,
+                       .frames = 0,
+                       .cycles = {},
+                       .bytesPassedOn = 0,
+                       .snapshot = {}};
     while (runtimeState(emulator) == STATE_BOOTING) {
         stepInstruction(emulator);
     }

@@ -17,7 +17,7 @@
 #include "CartridgeHeader.h"
 #include "FixImage.h"
 #include "FuzzCheck.h"
-#include "RomDatabase.h"
+#include "rom/DatabaseReader.h"
 
 namespace zorv::fuzz {
 namespace {
@@ -26,8 +26,8 @@ using fixer::Image;
 
 // Around the header's end, bank and ROM sizes, and the largest ROM.
 constexpr std::size_t SIZES[31] = {
-    0x14F,   0x150,   0x151,   0x3001,  0x3FFF,  0x4000,  0x4001,  0x7FFF,  0x8000,  0x8001,  0xBFFF,
-    0xC000,  0xC001,  0xFFFF,  0x10000, 0x10001, 0x14000, 0x17FFF, 0x18000, 0x18001, 0x1BFFF, 0x1C000,
+    0x14F,   0x150,   0x151,   0x3001,  0x3FFF,  0x4000,  0x4001,  0x7FFF,   0x8000,   0x8001,  0xBFFF,
+    0xC000,  0xC001,  0xFFFF,  0x10000, 0x10001, 0x14000, 0x17FFF, 0x18000,  0x18001,  0x1BFFF, 0x1C000,
     0x20000, 0x20001, 0x24000, 0x28000, 0x40000, 0x40001, 0x7C000, 0x800000, 0x800001,
 };
 
@@ -41,7 +41,7 @@ Image imageOf(const std::uint8_t* data, std::size_t size, unsigned sizeClass) {
 }
 
 void checkDirectory(const Image& image) {
-    player::RomDatabase database = player::parseRomDatabase(image, "fuzz.gb");
+    RomDatabase database = parseRomDatabase(image, "fuzz.gb");
     if (!database.error.empty()) {
         require(database.programs.empty(), "a refused image yields no programs");
         return;
@@ -49,7 +49,7 @@ void checkDirectory(const Image& image) {
     auto word = [&](std::size_t at) { return static_cast<std::size_t>(image.at(at) << 8 | image.at(at + 1)); };
     require(database.programs.size() == word(0x3000) + 1, "as many programs as the directory says");
     for (std::size_t k = 0; k < database.programs.size(); ++k) {
-        const player::RomProgram& program = database.programs[k];
+        const FileDatabaseEntry& program = database.programs[k];
         std::size_t entry = program.entryAddress;
         require(program.bank >= 1 && entry >= 0x4000 && entry < 0x8000, "the entry is a window address of a code bank");
         require(program.bank * std::size_t{0x4000} + (entry - 0x4000) < image.size(), "the entry lies in the image");
@@ -126,7 +126,8 @@ void checkFix(const Image& original, const fixer::FixerOptions& options) {
         require(header % 256 == 0, "the boot ROM's header sum comes out zero");
         unsigned global = std::accumulate(image.begin(), image.end(), 0u) - image[0x14E] - image[0x14F];
         require(global % 65536 == (image[0x14E] * 256u + image[0x14F]), "the global checksum");
-        require((0x8000u << image[0x148]) >= image.size() && (image[0x148] == 0 || (0x4000u << image[0x148]) < image.size()),
+        require((0x8000u << image[0x148]) >= image.size() &&
+                    (image[0x148] == 0 || (0x4000u << image[0x148]) < image.size()),
                 "the ROM size code names the smallest ROM size that holds the image");
     }
 }
