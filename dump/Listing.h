@@ -1,4 +1,4 @@
-// The directory and the programs' bytecode as zorvDump lists them: one program a line in the
+// The database and the programs' bytecode as zorvDump lists them: one program a line in the
 // table, one instruction a line in a listing, each at bank:address as the runtime sees it.
 #pragma once
 

@@ -1,4 +1,4 @@
-// zorvDump: shows what a zorv ROM holds: its cartridge header, its directory of programs and the
+// zorvDump: shows what a zorv ROM holds: its cartridge header, its database of programs and the
 // bytecode of one program or of all, one instruction a line. Exit statuses: 0 listed, 1 zorvDump
 // itself failed (out of memory), 2 bad arguments or a bad ROM (what was listed up to the fault
 // stays on standard output), 4 the listing could not be written.

@@ -27,7 +27,7 @@ DatabaseFault readEntry(std::span<const std::uint8_t> image, std::size_t record,
         return DatabaseFault::EntryOutsideCode;
     }
     if (nameAddress < DATABASE_BASE || nameAddress >= DATABASE_END) {
-        return DatabaseFault::NameOutsideDirectory;
+        return DatabaseFault::NameOutsideDatabase;
     }
     for (std::size_t at = nameAddress; at < DATABASE_END && at <= nameAddress + MAX_NAME_LENGTH; ++at) {
         if (image[at] == 0) {
@@ -45,7 +45,7 @@ DatabaseFault readEntry(std::span<const std::uint8_t> image, std::size_t record,
 DatabaseReading readFileDatabase(std::span<const std::uint8_t> image) {
     DatabaseReading reading;
     if (image.size() < DATABASE_END) {
-        reading.fault = DatabaseFault::NoDirectory;
+        reading.fault = DatabaseFault::NoDatabase;
         return reading;
     }
     reading.claimedEntries = word(image, DATABASE_BASE) + 1u;
@@ -69,13 +69,13 @@ std::string describeFault(const DatabaseReading& reading) {
     switch (reading.fault) {
         case DatabaseFault::None:
             return "";
-        case DatabaseFault::NoDirectory:
+        case DatabaseFault::NoDatabase:
             return "it ends before its directory does";
         case DatabaseFault::TooManyEntries:
             return "its directory claims " + std::to_string(reading.claimedEntries) + " programs";
         case DatabaseFault::EntryOutsideCode:
             return program + "its entry lies outside the image's code banks";
-        case DatabaseFault::NameOutsideDirectory:
+        case DatabaseFault::NameOutsideDatabase:
             return program + "its name lies outside the directory";
         case DatabaseFault::NameWithoutEnd:
             return program + "its name has no end within " + std::to_string(MAX_NAME_LENGTH) + " bytes";

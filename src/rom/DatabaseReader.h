@@ -1,5 +1,6 @@
-// The directory of the programs read back from an image's bytes: the inverse of write, with the
-// checks that make every entry safe to follow (its code in the image, its name in the directory).
+// The database of the programs read back from an image's bytes: the inverse of write, with the
+// checks that make every entry safe to follow (its code in the image, its name in the database).
+// The refusals' texts say "directory", as zorvPlay and zorvDump have always printed them.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,11 @@ namespace zorv {
 
 enum class DatabaseFault : std::uint8_t {
     None,
-    NoDirectory,           // the image ends before the directory's area does
-    TooManyEntries,        // the header claims more records than the area holds
-    EntryOutsideCode,      // an entry address outside the bank window, or in bank 0 or past the image
-    NameOutsideDirectory,  // a name address outside the directory's area
-    NameWithoutEnd,        // no terminating zero within MAX_NAME_LENGTH + 1 bytes of the area
+    NoDatabase,           // the image ends before the database's area does
+    TooManyEntries,       // the header claims more records than the area holds
+    EntryOutsideCode,     // an entry address outside the bank window, or in bank 0 or past the image
+    NameOutsideDatabase,  // a name address outside the database's area
+    NameWithoutEnd,       // no terminating zero within MAX_NAME_LENGTH + 1 bytes of the area
 };
 
 struct DatabaseReading {
@@ -29,7 +30,7 @@ struct DatabaseReading {
     std::uint32_t faultyEntry = 0;     // 0-based: which entry the fault is in
 };
 
-// Reads the directory at DATABASE_BASE of `image`.
+// Reads the database at DATABASE_BASE of `image`.
 DatabaseReading readFileDatabase(std::span<const std::uint8_t> image);
 
 // What is wrong, for a message: "its directory claims 1025 programs", "program 2: its name lies

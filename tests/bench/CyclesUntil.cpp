@@ -34,14 +34,8 @@ std::uint16_t programCounter(const Emulator& emulator) {
 // moved with the player's presses, the A that starts it is held while single steps find the start.
 bool startExactly(Emulator& emulator, int number) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator,
-                       .output = sink,
-                       .maxFrames = 100000,
-                       .countCycles = false,
-                       .frames = 0,
-                       .cycles = {},
-                       .bytesPassedOn = 0,
-                       .snapshot = {}};
+    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000, .countCycles = false, .frames = 0,
+                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
     while (runtimeState(emulator) == STATE_BOOTING) {
         stepInstruction(emulator);
     }

@@ -26,11 +26,11 @@ void storeHigh(Bytes& code, std::uint16_t address, std::uint8_t value) {
     code.insert(code.end(), {0x3E, value, 0xE0, static_cast<std::uint8_t>(address & 0xFF)});
 }
 
-// The directory of one program named "cal" at the start of bank 1, as zorvBuild's writer makes it.
-Bytes calibrationDirectory(const ScratchDir& directory) {
+// The database of one program named "cal" at the start of bank 1, as zorvBuild's writer makes it.
+Bytes calibrationDatabase(const ScratchDir& directory) {
     FileDatabase database;
     addEntry(database, "cal", BANK_WINDOW, 1);
-    std::string path = directory.file("directory.bin");
+    std::string path = directory.file("database.bin");
     std::FILE* out = std::fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr) << path;
     if (out == nullptr) {
@@ -41,7 +41,7 @@ Bytes calibrationDirectory(const ScratchDir& directory) {
     return test::readFile(path);
 }
 
-// Writes a 32 KiB image: entry jump, the title ZORV, a one-program directory, and at 0x150 the
+// Writes a 32 KiB image: entry jump, the title ZORV, a one-program database, and at 0x150 the
 // code: two serial bytes, program number 1, state "running", `nops` NOPs, state "ended", then a
 // loop on itself. Between the end of the first state store and the end of the second lie the
 // NOPs (1 cycle each) and the final ld and ldh (2 + 3 cycles).
@@ -50,7 +50,7 @@ Bytes calibrationImage(const ScratchDir& directory, int nops) {
     const std::uint8_t entry[] = {0x00, 0xC3, 0x50, 0x01};  // nop; jp 0x0150
     std::copy(std::begin(entry), std::end(entry), image.begin() + 0x100);
     std::copy_n("ZORV", 4, image.begin() + 0x134);
-    Bytes database = calibrationDirectory(directory);
+    Bytes database = calibrationDatabase(directory);
     std::copy(database.begin(), database.end(), image.begin() + DATABASE_BASE);
     Bytes code;
     for (std::uint8_t byte : {'o', 'k'}) {
