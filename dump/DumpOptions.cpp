@@ -12,12 +12,12 @@ ParsedDumpOptions parseDumpOptions(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
         if (arguments[i] == "--help") {
             options.help = true;
-        } else if (!player::takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
-            parsed.error = player::unknownOptionError(arguments[i]);
+        } else if (!tools::takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
+            parsed.error = tools::unknownOptionError(arguments[i]);
         }
     }
     if (parsed.error.empty() && !options.help) {
-        parsed.error = player::missingRomError(options.romPath);
+        parsed.error = tools::missingRomError(options.romPath);
     }
     return parsed;
 }

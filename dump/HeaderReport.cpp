@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "CartridgeHeader.h"
-#include "Printable.h"
+#include "rom/Printable.h"
 
 namespace zorv::dump {
 namespace {
@@ -62,7 +62,7 @@ std::string headerReport(const std::vector<std::uint8_t>& image) {
     std::uint8_t type = image[CARTRIDGE_TYPE_ADDRESS];
     std::string typeName = cartridgeTypeName(type);
     unsigned global = image[GLOBAL_CHECKSUM_ADDRESS] << 8 | image[GLOBAL_CHECKSUM_ADDRESS + 1];
-    return "header\n" + line("title", player::printable(std::string(title, titleEnd))) +
+    return "header\n" + line("title", printable(std::string(title, titleEnd))) +
            line("cartridge type", hex(type, 2) + (typeName.empty() ? "" : " " + typeName)) +
            line("ROM size", romSize(image)) +
            line("header checksum", checked(image[HEADER_CHECKSUM_ADDRESS], headerChecksum(image), 2)) +

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Printable.h"
 #include "codegen/CodeBanks.h"
+#include "rom/Printable.h"
 #include "rom/ProgramWalk.h"
 
 namespace zorv::dump {
@@ -27,23 +27,22 @@ std::string partner(const Instruction& loop) {
 }
 
 // "program 2 'cross.bf' at 1:7FFE"
-std::string heading(const player::RomDatabase& database, int number) {
-    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
-    return "program " + std::to_string(number) + " '" + player::printable(program.name) + "' at " +
+std::string heading(const RomDatabase& database, int number) {
+    const FileDatabaseEntry& program = database.programs.at(static_cast<std::size_t>(number - 1));
+    return "program " + std::to_string(number) + " '" + printable(program.name) + "' at " +
            bankAddress(program.bank, program.entryAddress);
 }
 
 }  // namespace
 
-std::string programTable(const player::RomDatabase& database) {
+std::string programTable(const RomDatabase& database) {
     std::string table = "programs\n";
     int width = static_cast<int>(std::to_string(database.programs.size()).size());
     for (std::size_t k = 0; k < database.programs.size(); ++k) {
-        const player::RomProgram& program = database.programs[k];
+        const FileDatabaseEntry& program = database.programs[k];
         char number[32];
         std::snprintf(number, sizeof number, "  %*zu  ", width, k + 1);
-        table +=
-            number + bankAddress(program.bank, program.entryAddress) + "  " + player::printable(program.name) + "\n";
+        table += number + bankAddress(program.bank, program.entryAddress) + "  " + printable(program.name) + "\n";
     }
     return table;
 }
@@ -64,10 +63,10 @@ std::string instructionLine(std::span<const std::uint8_t> image, std::uint8_t ba
     return line + "\n";
 }
 
-int sameStartAs(const player::RomDatabase& database, int number) {
-    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
+int sameStartAs(const RomDatabase& database, int number) {
+    const FileDatabaseEntry& program = database.programs.at(static_cast<std::size_t>(number - 1));
     for (int earlier = 1; earlier < number; ++earlier) {
-        const player::RomProgram& other = database.programs[static_cast<std::size_t>(earlier - 1)];
+        const FileDatabaseEntry& other = database.programs[static_cast<std::size_t>(earlier - 1)];
         if (other.bank == program.bank && other.entryAddress == program.entryAddress) {
             return earlier;
         }
@@ -75,14 +74,14 @@ int sameStartAs(const player::RomDatabase& database, int number) {
     return 0;
 }
 
-void listSameCode(const player::RomDatabase& database, int number, int earlier, std::FILE* out) {
+void listSameCode(const RomDatabase& database, int number, int earlier, std::FILE* out) {
     std::fputs((heading(database, number) + ": the same code as program " + std::to_string(earlier) + "\n").c_str(),
                out);
 }
 
-std::string listProgram(const std::vector<std::uint8_t>& image, const player::RomDatabase& database, int number,
-                        std::FILE* out, ListedCode& listed) {
-    const player::RomProgram& program = database.programs.at(static_cast<std::size_t>(number - 1));
+std::string listProgram(const std::vector<std::uint8_t>& image, const RomDatabase& database, int number, std::FILE* out,
+                        ListedCode& listed) {
+    const FileDatabaseEntry& program = database.programs.at(static_cast<std::size_t>(number - 1));
     std::fputs((heading(database, number) + "\n").c_str(), out);
     auto noted = [&](std::uint8_t bank, std::uint16_t offset) -> std::uint16_t* {
         std::size_t at = imageOffset(bank, static_cast<std::uint16_t>(BANK_WINDOW + offset));

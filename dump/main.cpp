@@ -1,4 +1,4 @@
-// zorvDump: shows what a zorv ROM holds: its cartridge header, its directory of programs and the
+// zorvDump: shows what a zorv ROM holds: its cartridge header, its database of programs and the
 // bytecode of one program or of all, one instruction a line. Exit statuses: 0 listed, 1 zorvDump
 // itself failed (out of memory), 2 bad arguments or a bad ROM (what was listed up to the fault
 // stays on standard output), 4 the listing could not be written.
@@ -9,24 +9,24 @@
 #include "DumpOptions.h"
 #include "HeaderReport.h"
 #include "Listing.h"
-#include "PlayerFiles.h"
-#include "Printable.h"
-#include "RomDatabase.h"
+#include "RomFile.h"
 #include "ToolMain.h"
+#include "rom/DatabaseReader.h"
+#include "rom/Printable.h"
 
 namespace {
 
 using namespace zorv;
 using namespace zorv::dump;
 
-using player::EXIT_BAD_USE;
+using tools::EXIT_BAD_USE;
 
-constexpr player::Tool DUMP{.name = "zorvDump", .output = "the listing"};
+constexpr tools::Tool DUMP{.name = "zorvDump", .output = "the listing"};
 constexpr int EXIT_LISTED = 0;
 
 // Prints "zorvDump: message" on standard error, after what was listed so far; returns `status`.
 int fail(const std::string& message, int status = EXIT_BAD_USE) {
-    return player::fail(DUMP, message, status);
+    return tools::fail(DUMP, message, status);
 }
 
 int runDump(const std::vector<std::string>& arguments) {
@@ -41,17 +41,17 @@ int runDump(const std::vector<std::string>& arguments) {
     }
 
     std::vector<std::uint8_t> rom;
-    player::RomDatabase database;
-    std::string error = player::readRom(options.romPath, rom, database);
+    RomDatabase database;
+    std::string error = tools::readRom(options.romPath, rom, database);
     if (!error.empty()) {
         return fail(error);
     }
     int first = 1;
     int last = static_cast<int>(database.programs.size());
     if (!options.program.empty()) {
-        first = last = player::findProgram(database, options.program);
+        first = last = findProgram(database, options.program);
         if (first == 0) {
-            return fail(player::noProgramMessage(database, options.program));
+            return fail(noProgramMessage(database, options.program));
         }
     }
 
@@ -69,7 +69,7 @@ int runDump(const std::vector<std::string>& arguments) {
         std::string fault = listProgram(rom, database, number, stdout, listed);
         if (!fault.empty()) {
             const std::string& name = database.programs[static_cast<std::size_t>(number - 1)].name;
-            return fail("program " + std::to_string(number) + " '" + player::printable(name) + "': " + fault);
+            return fail("program " + std::to_string(number) + " '" + printable(name) + "': " + fault);
         }
     }
     return EXIT_LISTED;
@@ -78,5 +78,5 @@ int runDump(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return player::runGuarded(DUMP, argc, argv, runDump);
+    return tools::runGuarded(DUMP, argc, argv, runDump);
 }

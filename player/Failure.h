@@ -8,6 +8,11 @@
 
 namespace zorv::player {
 
+using tools::EXIT_BAD_USE;
+using tools::EXIT_INTERNAL;
+using tools::EXIT_OUTPUT_FAILED;
+using tools::Tool;
+
 constexpr Tool PLAYER{.name = "zorvPlay", .output = "the program's output"};
 
 constexpr int EXIT_ENDED = 0;  // the program ended
@@ -17,11 +22,11 @@ constexpr int EXIT_TIMEOUT = 3;  // the program did not end within the frame bud
 
 // Prints "zorvPlay: message" on standard error; returns `status`.
 inline int fail(const std::string& message, int status = EXIT_BAD_USE) {
-    return fail(PLAYER, message, status);
+    return tools::fail(PLAYER, message, status);
 }
 
 inline std::string outputFailure(int error) {
-    return outputFailure(PLAYER, error);
+    return tools::outputFailure(PLAYER, error);
 }
 
 }  // namespace zorv::player

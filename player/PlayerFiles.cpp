@@ -4,87 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "KeyboardKeys.h"
+#include "RomFile.h"
 
 namespace zorv::player {
 namespace {
 
-constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+using tools::quoted;
+using tools::readUpTo;
 
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
-// Appends what `fd` holds until its end or until `bytes` holds `limit` bytes; with
-// `stopAtUntypeable`, also after the chunk that brings the first byte the keyboard cannot type in
-// any place (a CR can, before a newline). Returns 0, or the errno of the read that failed.
-int readUpTo(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit, bool stopAtUntypeable) {
-    while (bytes.size() < limit) {
-        std::size_t at = bytes.size();
-        std::size_t chunk = std::min(limit - at, CHUNK_SIZE);
-        bytes.resize(at + chunk);
-        ssize_t got = read(fd, bytes.data() + at, chunk);
-        bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got < 0 ? errno : 0;
-        }
-        if (stopAtUntypeable && std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
-                                            [](std::uint8_t byte) { return !isTypeable(byte) && byte != '\r'; })) {
-            return 0;
-        }
-    }
-    return 0;
-}
-
-// What `info` describes when it is not a regular file, for the refusal.
-std::string notRegular(const struct stat& info) {
-    return S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
+// The input is read no further than its first byte the keyboard cannot type in any place (a CR
+// can, before a newline).
+bool untypeableAnywhere(std::uint8_t byte) {
+    return !isTypeable(byte) && byte != '\r';
 }
 
 }  // namespace
-
-std::string readRomFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer before the check could refuse it.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return "cannot open " + quoted(path) + ": " + std::strerror(errno);
-    }
-    struct stat info {};
-    std::string error;
-    if (fstat(fd, &info) != 0) {
-        error = "cannot open " + quoted(path) + ": " + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = quoted(path) + " is not a ROM file (" + notRegular(info) + ")";
-    } else if (static_cast<std::uintmax_t>(info.st_size) > MAX_ROM_SIZE) {
-        error = quoted(path) + " is not a ROM file (" + std::to_string(info.st_size) +
-                " bytes; a Game Boy ROM has at most " + std::to_string(MAX_ROM_SIZE) + ")";
-    } else {
-        bytes.clear();
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-        if (int failure = readUpTo(fd, bytes, MAX_ROM_SIZE, false)) {
-            error = "cannot read " + quoted(path) + ": " + std::strerror(failure);
-        }
-    }
-    close(fd);
-    return error;
-}
-
-std::string readRom(const std::string& path, std::vector<std::uint8_t>& bytes, RomDatabase& database) {
-    std::string error = readRomFile(path, bytes);
-    if (!error.empty()) {
-        return error;
-    }
-    database = parseRomDatabase(bytes, path);
-    return database.error;
-}
 
 std::string openInput(const std::string& path, PlayerInput& input) {
     input.name = path.empty() ? "from standard input" : quoted(path);
@@ -109,7 +48,7 @@ std::string openInput(const std::string& path, PlayerInput& input) {
         if (S_ISREG(info.st_mode)) {
             input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
         }
-        if (int failure = readUpTo(fd, input.bytes, MAX_INPUT_SIZE + 1, true)) {
+        if (int failure = readUpTo(fd, input.bytes, MAX_INPUT_SIZE + 1, untypeableAnywhere)) {
             error = "cannot read the input " + input.name + ": " + std::strerror(failure);
         } else if (input.bytes.size() > MAX_INPUT_SIZE) {
             error = "the input " + input.name + " holds more than " + std::to_string(MAX_INPUT_SIZE) +

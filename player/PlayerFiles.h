@@ -1,5 +1,5 @@
-// The files zorvPlay is given, checked before the emulator starts so that a bad path fails at once:
-// the ROM (zorvDump's too), the input and the screenshot's folder. Each returns an error message,
+// The files zorvPlay is given beside the ROM (tools/RomFile), checked before the emulator starts so
+// that a bad path fails at once: the input and the screenshot's folder. Each returns an error message,
 // empty on success.
 #pragma once
 
@@ -11,21 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CartridgeHeader.h"
-#include "RomDatabase.h"
-
 namespace zorv::player {
-
-// The largest Game Boy cartridge ROM (MBC5, 512 banks of 16 KiB), the fixer's limit too.
-using fixer::MAX_ROM_SIZE;
-
-// Reads the ROM at `path`: a regular file of at most MAX_ROM_SIZE bytes, of which no more is read
-// (a device or a growing file cannot make the read endless).
-std::string readRomFile(const std::string& path, std::vector<std::uint8_t>& bytes);
-
-// Reads the ROM at `path` as readRomFile does, then takes its directory (parseRomDatabase): the
-// error is the first of the two.
-std::string readRom(const std::string& path, std::vector<std::uint8_t>& bytes, RomDatabase& database);
 
 // The most input read before the run, some 150 million frames of typing at about 9 frames a key;
 // more can come through a pipe, which is read as the program asks.

@@ -45,7 +45,7 @@ ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments
             options.help = true;
             continue;
         }
-        if (takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
+        if (tools::takeRomArgument(arguments, i, options.romPath, options.program, parsed.error)) {
             continue;
         }
         const std::string& argument = arguments[i];
@@ -70,11 +70,11 @@ ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments
         } else if (argument == "--cycles") {
             options.cycles = true;
         } else {
-            parsed.error = unknownOptionError(argument);
+            parsed.error = tools::unknownOptionError(argument);
         }
     }
     if (parsed.error.empty() && !options.help) {
-        parsed.error = missingRomError(options.romPath);
+        parsed.error = tools::missingRomError(options.romPath);
     }
     return parsed;
 }

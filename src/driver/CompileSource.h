@@ -1,5 +1,5 @@
 // One input's compilation once its brackets have passed the check: the clear-loop rewrite, its
-// directory entry, its translation. The pipeline runs it for every input; the fuzz and property
+// database entry, its translation. The pipeline runs it for every input; the fuzz and property
 // tests run it on sources held in memory, so that they test the pipeline's own steps.
 #pragma once
 

@@ -1,5 +1,11 @@
 #include "rom/DatabaseReader.h"
 
+#include <cstring>
+#include <utility>
+
+#include "CartridgeHeader.h"
+#include "codegen/CodeBanks.h"
+#include "rom/Printable.h"
 #include "rom/ProgramWalk.h"
 
 namespace zorv {
@@ -21,7 +27,7 @@ DatabaseFault readEntry(std::span<const std::uint8_t> image, std::size_t record,
         return DatabaseFault::EntryOutsideCode;
     }
     if (nameAddress < DATABASE_BASE || nameAddress >= DATABASE_END) {
-        return DatabaseFault::NameOutsideDirectory;
+        return DatabaseFault::NameOutsideDatabase;
     }
     for (std::size_t at = nameAddress; at < DATABASE_END && at <= nameAddress + MAX_NAME_LENGTH; ++at) {
         if (image[at] == 0) {
@@ -39,7 +45,7 @@ DatabaseFault readEntry(std::span<const std::uint8_t> image, std::size_t record,
 DatabaseReading readFileDatabase(std::span<const std::uint8_t> image) {
     DatabaseReading reading;
     if (image.size() < DATABASE_END) {
-        reading.fault = DatabaseFault::NoDirectory;
+        reading.fault = DatabaseFault::NoDatabase;
         return reading;
     }
     reading.claimedEntries = word(image, DATABASE_BASE) + 1u;
@@ -63,18 +69,65 @@ std::string describeFault(const DatabaseReading& reading) {
     switch (reading.fault) {
         case DatabaseFault::None:
             return "";
-        case DatabaseFault::NoDirectory:
+        case DatabaseFault::NoDatabase:
             return "it ends before its directory does";
         case DatabaseFault::TooManyEntries:
             return "its directory claims " + std::to_string(reading.claimedEntries) + " programs";
         case DatabaseFault::EntryOutsideCode:
             return program + "its entry lies outside the image's code banks";
-        case DatabaseFault::NameOutsideDirectory:
+        case DatabaseFault::NameOutsideDatabase:
             return program + "its name lies outside the directory";
         case DatabaseFault::NameWithoutEnd:
             return program + "its name has no end within " + std::to_string(MAX_NAME_LENGTH) + " bytes";
     }
     return "";
+}
+
+RomDatabase parseRomDatabase(const std::vector<std::uint8_t>& bytes, const std::string& displayName) {
+    RomDatabase database;
+    std::string refusal = "'" + displayName + "' is not a zorv image (";
+    if (bytes.size() < 2 * BANK_SIZE || std::memcmp(&bytes[fixer::TITLE_ADDRESS], "ZORV", 4) != 0) {
+        database.error = refusal + "no ZORV title, or shorter than two banks)";
+        return database;
+    }
+    DatabaseReading reading = readFileDatabase(bytes);
+    if (reading.fault != DatabaseFault::None) {
+        database.error = refusal + describeFault(reading) + ")";
+        return database;
+    }
+    database.programs = std::move(reading.database.entries);
+    return database;
+}
+
+int findProgram(const RomDatabase& database, const std::string& selector) {
+    if (selector.empty()) {
+        return database.programs.empty() ? 0 : 1;
+    }
+    for (std::size_t k = 0; k < database.programs.size(); ++k) {
+        if (database.programs[k].name == selector) {
+            return static_cast<int>(k + 1);
+        }
+    }
+    if (selector.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    // Digit by digit, giving up as soon as the number passes the last program: no overflow.
+    std::size_t number = 0;
+    for (char digit : selector) {
+        number = number * 10 + static_cast<std::size_t>(digit - '0');
+        if (number > database.programs.size()) {
+            return 0;
+        }
+    }
+    return static_cast<int>(number);
+}
+
+std::string noProgramMessage(const RomDatabase& database, const std::string& selector) {
+    std::string list;
+    for (std::size_t k = 0; k < database.programs.size(); ++k) {
+        list += (k ? ", " : "") + std::to_string(k + 1) + " '" + printable(database.programs[k].name) + "'";
+    }
+    return "the ROM has no program '" + printable(selector) + "' (it holds " + list + ")";
 }
 
 }  // namespace zorv

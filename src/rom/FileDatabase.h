@@ -1,4 +1,4 @@
-// The directory of the programs in the image, at 0x3000 in bank 0.
+// The database of the programs in the image, at 0x3000 in bank 0.
 #pragma once
 
 #include <cstdint>

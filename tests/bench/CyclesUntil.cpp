@@ -16,10 +16,11 @@
 #include "Emulator.h"
 #include "FrameRunner.h"
 #include "MenuSelect.h"
-#include "PlayerFiles.h"
+#include "RomFile.h"
 #include "RuntimeState.h"
 
 using namespace zorv::player;
+using zorv::tools::readRomFile;
 
 namespace {
 

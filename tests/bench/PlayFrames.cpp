@@ -13,9 +13,11 @@
 #include "MenuSelect.h"
 #include "Play.h"
 #include "PlayerFiles.h"
+#include "RomFile.h"
 #include "RuntimeState.h"
 
 using namespace zorv::player;
+using zorv::tools::readRomFile;
 
 int main(int argc, char** argv) {
     if (argc != 3) {

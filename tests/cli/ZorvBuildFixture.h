@@ -49,9 +49,9 @@ struct ReadBack {
 
 inline ReadBack readBack(const Bytes& rom) {
     ReadBack read;
-    DatabaseReading directory = readFileDatabase(rom);
-    EXPECT_EQ(describeFault(directory), "");
-    for (const FileDatabaseEntry& entry : directory.database.entries) {
+    DatabaseReading reading = readFileDatabase(rom);
+    EXPECT_EQ(describeFault(reading), "");
+    for (const FileDatabaseEntry& entry : reading.database.entries) {
         read.names.push_back(entry.name);
         Code& code = read.code.emplace_back();
         std::string fault = walkProgram(rom, entry.bank, entry.entryAddress,

@@ -331,7 +331,7 @@ TEST_F(ZorvBuild, RealFixerMakesACartridge) {
     EXPECT_EQ(rom[fixer::HEADER_CHECKSUM_ADDRESS], fixer::headerChecksum(rom));
     unsigned global = rom[fixer::GLOBAL_CHECKSUM_ADDRESS] << 8 | rom[fixer::GLOBAL_CHECKSUM_ADDRESS + 1];
     EXPECT_EQ(global, fixer::globalChecksum(rom));
-    EXPECT_EQ(readBack(rom).code.size(), 1u) << "the fixer leaves the directory and the code alone";
+    EXPECT_EQ(readBack(rom).code.size(), 1u) << "the fixer leaves the database and the code alone";
 }
 
 }  // namespace

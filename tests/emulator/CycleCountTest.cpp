@@ -48,11 +48,11 @@ void storeHigh(Bytes& code, std::uint16_t address, std::uint8_t value) {
     code.insert(code.end(), {0x3E, value, 0xE0, static_cast<std::uint8_t>(address & 0xFF)});
 }
 
-// The directory of one program named "cal" at the start of bank 1, as zorvBuild's writer makes it.
-Bytes calibrationDirectory(const ScratchDir& directory) {
+// The database of one program named "cal" at the start of bank 1, as zorvBuild's writer makes it.
+Bytes calibrationDatabase(const ScratchDir& directory) {
     FileDatabase database;
     addEntry(database, "cal", BANK_WINDOW, 1);
-    std::string path = directory.file("directory.bin");
+    std::string path = directory.file("database.bin");
     std::FILE* out = std::fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr) << path;
     if (out == nullptr) {
@@ -63,7 +63,7 @@ Bytes calibrationDirectory(const ScratchDir& directory) {
     return test::readFile(path);
 }
 
-// Writes a 32 KiB image: entry jump, the title ZORV, a one-program directory, and at 0x150 the
+// Writes a 32 KiB image: entry jump, the title ZORV, a one-program database, and at 0x150 the
 // code: with `doubleSpeed` the speed switch (no interrupt enabled, no joypad line selected, KEY1 armed,
 // STOP), two serial bytes, program number 1, state "running", `nops` NOPs, state "ended", then a
 // loop on itself. Between the end of the first state store and the end of the second lie the
@@ -74,7 +74,7 @@ Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) 
     std::copy(std::begin(entry), std::end(entry), image.begin() + 0x100);
     std::copy_n("ZORV", 4, image.begin() + 0x134);
     image[COLOUR_FLAG] = 0x80;
-    Bytes database = calibrationDirectory(directory);
+    Bytes database = calibrationDatabase(directory);
     std::copy(database.begin(), database.end(), image.begin() + DATABASE_BASE);
     Bytes code;
     if (doubleSpeed) {

@@ -272,10 +272,10 @@ struct Placed {
 // Each program of the image as the runtime would follow it from its entry to its OP_END.
 std::vector<std::vector<Placed>> programsOf(const std::string& rom) {
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(rom.data()), rom.size());
-    DatabaseReading directory = readFileDatabase(bytes);
-    EXPECT_EQ(describeFault(directory), "");
+    DatabaseReading reading = readFileDatabase(bytes);
+    EXPECT_EQ(describeFault(reading), "");
     std::vector<std::vector<Placed>> programs;
-    for (const FileDatabaseEntry& entry : directory.database.entries) {
+    for (const FileDatabaseEntry& entry : reading.database.entries) {
         std::vector<Placed>& program = programs.emplace_back();
         std::string fault =
             walkProgram(bytes, entry.bank, entry.entryAddress, [&](std::uint8_t bank, const Instruction& in) {

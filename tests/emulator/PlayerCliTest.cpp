@@ -30,9 +30,6 @@ protected:
         noLogo.replace(0x104, 48, std::string(48, '\0'));
         writeFile(directory->path / "nologo.gb", noLogo);
         std::filesystem::create_directory(directory->path / "roms");
-        // Larger than any cartridge, without taking the disk space.
-        writeFile(directory->path / "big.gb", "");
-        std::filesystem::resize_file(directory->path / "big.gb", 8 * 1024 * 1024 + 1);
     }
     static void TearDownTestSuite() {
         delete directory;
@@ -56,12 +53,10 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--max-frames", "0"}, "", 2, "zorvPlay: --max-frames needs a positive whole number, not '0'"},
         {{"test.gb", "--max-frames", "12x"}, "", 2, "zorvPlay: --max-frames needs a positive whole number, not '12x'"},
         {{"test.gb", "--model", "gbc"}, "", 2, "zorvPlay: --model is dmg, cgb or agb, not 'gbc'"},
-        {{"missing.gb"}, "", 2, "zorvPlay: cannot open 'missing.gb': No such file or directory"},
         {{"text.gb"}, "", 2, "zorvPlay: 'text.gb' is not a zorv image (no ZORV title, or shorter than two banks)"},
         {{"nologo.gb"}, "", 2, "zorvPlay: the emulator refuses 'nologo.gb' (no valid Game Boy header)"},
+        // The ROM file's refusals are RomFileTest's table: one shows that they reach the run.
         {{"roms"}, "", 2, "zorvPlay: 'roms' is not a ROM file (it is a directory)"},
-        {{"/dev/zero"}, "", 2, "zorvPlay: '/dev/zero' is not a ROM file (it is not a regular file)"},
-        {{"big.gb"}, "", 2, "zorvPlay: 'big.gb' is not a ROM file (8388609 bytes; a Game Boy ROM has at most 8388608)"},
         {{"test.gb", "--program", "two.bf"},
          "",
          2,

@@ -1,11 +1,11 @@
 // Arbitrary images through the two readers of cartridge images besides the emulator: the header
-// fixer's logic (fixImage with any switches) and the reader of the program directory that zorvPlay
+// fixer's logic (fixImage with any switches) and the reader of the program database that zorvPlay
 // and zorvDump share.
 //
 // The input: byte 0 holds the fixer's switches (bit 0 -p, bit 1 -v, bit 2 -b with byte 1 as the
 // cartridge type) and, in bits 3 to 7, the image size: 0 takes the rest of the input as the image,
 // any other picks a size from SIZES, an image of zeros with the title "ZORV" and the rest of the
-// input copied to the program directory at 0x3000.
+// input copied to the program database at 0x3000.
 #include <mgba-util/vfs.h>
 #include <mgba/gb/interface.h>
 
@@ -17,7 +17,7 @@
 #include "CartridgeHeader.h"
 #include "FixImage.h"
 #include "FuzzCheck.h"
-#include "RomDatabase.h"
+#include "rom/DatabaseReader.h"
 
 namespace zorv::fuzz {
 namespace {
@@ -40,27 +40,27 @@ Image imageOf(const std::uint8_t* data, std::size_t size, unsigned sizeClass) {
     return image;
 }
 
-void checkDirectory(const Image& image) {
-    player::RomDatabase database = player::parseRomDatabase(image, "fuzz.gb");
+void checkDatabase(const Image& image) {
+    RomDatabase database = parseRomDatabase(image, "fuzz.gb");
     if (!database.error.empty()) {
         require(database.programs.empty(), "a refused image yields no programs");
         return;
     }
     auto word = [&](std::size_t at) { return static_cast<std::size_t>(image.at(at) << 8 | image.at(at + 1)); };
-    require(database.programs.size() == word(0x3000) + 1, "as many programs as the directory says");
+    require(database.programs.size() == word(0x3000) + 1, "as many programs as the database says");
     for (std::size_t k = 0; k < database.programs.size(); ++k) {
-        const player::RomProgram& program = database.programs[k];
+        const FileDatabaseEntry& program = database.programs[k];
         std::size_t entry = program.entryAddress;
         require(program.bank >= 1 && entry >= 0x4000 && entry < 0x8000, "the entry is a window address of a code bank");
         require(program.bank * std::size_t{0x4000} + (entry - 0x4000) < image.size(), "the entry lies in the image");
         std::size_t name = word(0x3002 + 5 * k + 2);
         const std::string& text = program.name;
-        require(name >= 0x3000 && name + text.size() < 0x4000, "the name lies within the directory");
+        require(name >= 0x3000 && name + text.size() < 0x4000, "the name lies within the database");
         require(text.size() <= 19 && text.find('\0') == std::string::npos && image[name + text.size()] == 0,
                 "the name is the bytes up to its zero, at most 19");
         require(std::string(image.begin() + static_cast<std::ptrdiff_t>(name),
                             image.begin() + static_cast<std::ptrdiff_t>(name + text.size())) == text,
-                "the name is the directory's bytes");
+                "the name is the database's bytes");
     }
 }
 
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.quiet = true;
     options.path = "fuzz.gb";
     Image image = imageOf(data + 2, size - 2, data[0] >> 3);
-    checkDirectory(image);
+    checkDatabase(image);
     checkFix(image, options);
     return 0;
 }

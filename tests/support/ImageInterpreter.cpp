@@ -11,14 +11,14 @@ namespace zorv::test {
 ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long long stepLimit, runtime::Model model) {
     const int TAPE = runtime::tapeSize(model);
     ImageRun run;
-    DatabaseReading directory = readFileDatabase(rom);
-    if (directory.fault != DatabaseFault::None ||
-        static_cast<std::size_t>(entry) >= directory.database.entries.size()) {
+    DatabaseReading reading = readFileDatabase(rom);
+    if (reading.fault != DatabaseFault::None ||
+        static_cast<std::size_t>(entry) >= reading.database.entries.size()) {
         run.faulted = true;
-        run.faultAt = "entry " + std::to_string(entry) + " of the directory: " + describeFault(directory);
+        run.faultAt = "entry " + std::to_string(entry) + " of the database: " + describeFault(reading);
         return run;
     }
-    const FileDatabaseEntry& start = directory.database.entries[static_cast<std::size_t>(entry)];
+    const FileDatabaseEntry& start = reading.database.entries[static_cast<std::size_t>(entry)];
     std::uint8_t bank = start.bank;
     auto offset = static_cast<std::uint16_t>(start.entryAddress - BANK_WINDOW);
 

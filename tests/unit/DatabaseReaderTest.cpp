@@ -9,11 +9,11 @@ namespace {
 
 using test::Bytes;
 
-// An image of `banks` banks whose directory the writer wrote.
+// An image of `banks` banks whose database the writer wrote.
 Bytes imageWith(FileDatabase& database, std::size_t banks) {
     Bytes image(banks * BANK_SIZE, 0);
-    Bytes directory = test::capture([&](std::FILE* out) { write(database, out); });
-    std::copy(directory.begin(), directory.end(), image.begin() + DATABASE_BASE);
+    Bytes written = test::capture([&](std::FILE* out) { write(database, out); });
+    std::copy(written.begin(), written.end(), image.begin() + DATABASE_BASE);
     return image;
 }
 
@@ -46,8 +46,8 @@ TEST(ReadFileDatabase, ReadsBackWhatTheWriterWrote) {
     expectSameEntries(reading.database, written);
 }
 
-// The directory's last name ends on the area's last byte.
-TEST(ReadFileDatabase, ADirectoryThatFillsItsWholeArea) {
+// The database's last name ends on the area's last byte.
+TEST(ReadFileDatabase, ADatabaseThatFillsItsWholeArea) {
     FileDatabase written;
     for (int i = 0; i < 163; ++i) addEntry(written, "nineteen-characters", 0x4000, 1);
     addEntry(written, "thirteen-char", 0x4000, 1);
@@ -77,7 +77,7 @@ TEST(ReadFileDatabase, ChecksAtTheirEdges) {
         cases.push_back({std::move(what), std::move(image), fault});
     };
     add("unchanged", DatabaseFault::None, [](Bytes&) {});
-    add("bank 0 only", DatabaseFault::NoDirectory, [](Bytes& image) { image.resize(BANK_SIZE - 1); });
+    add("bank 0 only", DatabaseFault::NoDatabase, [](Bytes& image) { image.resize(BANK_SIZE - 1); });
     add("819 do not", DatabaseFault::TooManyEntries, [](Bytes& image) { pokeWord(image, DATABASE_BASE, 818); });
     add("entry at 0x7FFF", DatabaseFault::None,
         [&](Bytes& image) { pokeWord(image, second + RECORD_ENTRY_OFFSET, 0x7FFF); });
@@ -92,11 +92,11 @@ TEST(ReadFileDatabase, ChecksAtTheirEdges) {
     add("last bank cut after the entry", DatabaseFault::None, [](Bytes& image) { image.resize(2 * BANK_SIZE + 0x11); });
     add("last bank cut at the entry", DatabaseFault::EntryOutsideCode,
         [](Bytes& image) { image.resize(2 * BANK_SIZE + 0x10); });
-    add("name below the directory", DatabaseFault::NameOutsideDirectory,
+    add("name below the database", DatabaseFault::NameOutsideDatabase,
         [&](Bytes& image) { pokeWord(image, second + RECORD_NAME_OFFSET, DATABASE_BASE - 1); });
     add("name on the area's last byte", DatabaseFault::None,
         [&](Bytes& image) { pokeWord(image, second + RECORD_NAME_OFFSET, DATABASE_BASE + DATABASE_SIZE - 1); });
-    add("name past the directory", DatabaseFault::NameOutsideDirectory,
+    add("name past the database", DatabaseFault::NameOutsideDatabase,
         [&](Bytes& image) { pokeWord(image, second + RECORD_NAME_OFFSET, DATABASE_BASE + DATABASE_SIZE); });
     add("name running out of the area", DatabaseFault::NameWithoutEnd, [&](Bytes& image) {
         pokeWord(image, second + RECORD_NAME_OFFSET, DATABASE_BASE + DATABASE_SIZE - 1);

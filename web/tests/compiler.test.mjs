@@ -83,7 +83,7 @@ describe("the page's module against the native zorvBuild", () => {
         });
     }
 
-    test("the page's most programs, of the shortest names, are the most the ROM's directory holds", async () => {
+    test("the page's most programs, of the shortest names, are the most the ROM's database holds", async () => {
         for (const [count, status] of [[MAX_PROGRAMS, 0], [MAX_PROGRAMS + 1, 1]]) {
             const page = await compileInPage(Array.from({length: count}, () => ({name: 'a', bytes: Buffer.from('+')})));
             assert.equal(page.status, status, `${count} programs`);

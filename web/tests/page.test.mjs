@@ -93,7 +93,7 @@ describe('the playground page', () => {
         assert.equal(download.suggestedFilename(), 'a name longer than the menu shows.gb', 'named after the first program');
         const rom = fs.readFileSync(await download.path());
         assert.ok(rom.equals(nativeRun(programs).files['zorv.gb']), 'the same bytes as the native zorvBuild writes');
-        assert.equal(programNameInRom(rom, 1), tab, "the tab's name is the one in the ROM's directory");
+        assert.equal(programNameInRom(rom, 1), tab, "the tab's name is the one in the ROM's database");
         await page.close();
     });
 

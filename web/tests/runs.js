@@ -60,7 +60,7 @@ export function runBoth(files, argumentsList, head = HEAD_IMAGE) {
     };
 }
 
-// The name of program `number` in the directory of `rom`, as zorvDump (a reader of its own) lists it.
+// The name of program `number` in the database of `rom`, as zorvDump (a reader of its own) lists it.
 export function programNameInRom(rom, number) {
     const dump = run(path.join(BUILD_DIR, 'bin/zorvDump'), ['rom.gb', '--program', String(number)],
                      scratchFolder({'rom.gb': rom}, false));

@@ -9,7 +9,7 @@ export function menuName(name) {
     return name.slice(0, MENU_NAME_LENGTH);
 }
 
-// The most programs a ROM holds: its directory of 4096 bytes keeps 2 for itself and takes 5 for
+// The most programs a ROM holds: its database of 4096 bytes keeps 2 for itself and takes 5 for
 // a program's record and at least 2 for its name (one character and a NUL).
 export const MAX_PROGRAMS = 584;
 

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct GoldenCase {
-    std::string golden;  // the file in dump/tests/golden, without ".txt"
+    std::string golden;  // the file in tests/dump/golden, without ".txt"
     std::vector<NamedSource> sources;
     std::vector<std::string> options;
 };

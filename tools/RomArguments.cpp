@@ -1,6 +1,6 @@
 #include "RomArguments.h"
 
-namespace zorv::player {
+namespace zorv::tools {
 
 bool takeRomArgument(const std::vector<std::string>& arguments, std::size_t& i, std::string& romPath,
                      std::string& program, std::string& error) {
@@ -32,4 +32,4 @@ std::string missingRomError(const std::string& romPath) {
     return romPath.empty() ? "no ROM given" : "";
 }
 
-}  // namespace zorv::player
+}  // namespace zorv::tools

@@ -49,8 +49,6 @@ protected:
         variant("noswitch.gb", offsetOfFirst(rom, 2, OP_BANK_SWITCH), {OP_RIGHT, OP_RIGHT});
         test::writeFile(path / "text.gb", std::string(40000, 'x'));
         std::filesystem::create_directory(path / "roms");
-        test::writeFile(path / "big.gb", "");
-        std::filesystem::resize_file(path / "big.gb", 8 * 1024 * 1024 + 1);  // no disk space taken
     }
     static void TearDownTestSuite() {
         delete directory;
@@ -79,10 +77,8 @@ TEST_F(DumpFailures, StatusAndMessage) {
         {{"test.gb", "other.gb"}, "zorvDump: more than one ROM given ('test.gb', 'other.gb')\n" + USAGE, ""},
         {{"test.gb", "--program"}, "zorvDump: --program needs a value\n" + USAGE, ""},
         {{"test.gb", "--program", ""}, "zorvDump: --program needs a name or a number\n" + USAGE, ""},
-        {{"missing.gb"}, "zorvDump: cannot open 'missing.gb': No such file or directory\n", ""},
+        // The ROM file's refusals are RomFileTest's table: one shows that they reach the run.
         {{"roms"}, "zorvDump: 'roms' is not a ROM file (it is a directory)\n", ""},
-        {{"/dev/zero"}, "zorvDump: '/dev/zero' is not a ROM file (it is not a regular file)\n", ""},
-        {{"big.gb"}, "zorvDump: 'big.gb' is not a ROM file (8388609 bytes; a Game Boy ROM has at most 8388608)\n", ""},
         {{"text.gb"}, "zorvDump: 'text.gb' is not a zorv image (no ZORV title, or shorter than two banks)\n", ""},
         {{"test.gb", "--program", "3"},
          "zorvDump: the ROM has no program '3' (it holds 1 'filler.bf', 2 'cross.bf')\n",

@@ -9,7 +9,7 @@
 
 #include "ToolMain.h"
 
-namespace zorv::player {
+namespace zorv::tools {
 namespace {
 
 constexpr Tool TOOL{.name = "zorvTest", .output = "the test's output"};
@@ -49,4 +49,4 @@ TEST(OutputFailure, NamesWhatCouldNotBeWritten) {
 }
 
 }  // namespace
-}  // namespace zorv::player
+}  // namespace zorv::tools

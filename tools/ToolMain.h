@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zorv::player {
+namespace zorv::tools {
 
 constexpr int EXIT_INTERNAL = 1;       // the tool itself failed (out of memory)
 constexpr int EXIT_BAD_USE = 2;        // bad arguments, ROM or input
@@ -29,4 +29,4 @@ std::string outputFailure(const Tool& tool, int error);
 // output that was never written to is no failure.)
 int runGuarded(const Tool& tool, int argc, char** argv, int (*run)(const std::vector<std::string>& arguments));
 
-}  // namespace zorv::player
+}  // namespace zorv::tools

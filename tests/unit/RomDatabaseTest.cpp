@@ -1,28 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "RomDatabase.h"
 #include "TestFiles.h"
 #include "codegen/CodeBanks.h"
+#include "rom/DatabaseReader.h"
 #include "rom/FileDatabase.h"
 
-namespace zorv::player {
+namespace zorv {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t TITLE_ADDRESS = 0x134;
 
-// A two-bank image with the ZORV title and the directory the compiler's writer makes of `names`,
+// A two-bank image with the ZORV title and the database the compiler's writer makes of `names`,
 // the k-th entry at 0x4000 + k in bank 1.
 Bytes imageWith(const std::vector<std::string>& names) {
     FileDatabase database;
     for (std::size_t k = 0; k < names.size(); ++k) {
         addEntry(database, names[k].c_str(), static_cast<std::uint16_t>(BANK_WINDOW + k), 1);
     }
-    Bytes directory = test::capture([&](std::FILE* out) { write(database, out); });
+    Bytes written = test::capture([&](std::FILE* out) { write(database, out); });
     Bytes image(2 * BANK_SIZE, 0);
     std::copy_n("ZORV", 4, image.begin() + TITLE_ADDRESS);
-    std::copy(directory.begin(), directory.end(), image.begin() + DATABASE_BASE);
+    std::copy(written.begin(), written.end(), image.begin() + DATABASE_BASE);
     return image;
 }
 
@@ -134,4 +134,4 @@ TEST(NoProgramMessage, EscapesTheBytesOfNamesAndSelector) {
 }
 
 }  // namespace
-}  // namespace zorv::player
+}  // namespace zorv

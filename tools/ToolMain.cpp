@@ -6,7 +6,7 @@
 #include <exception>
 #include <new>
 
-namespace zorv::player {
+namespace zorv::tools {
 namespace {
 
 int finishOutput(const Tool& tool, int status) {
@@ -42,4 +42,4 @@ int runGuarded(const Tool& tool, int argc, char** argv, int (*run)(const std::ve
     }
 }
 
-}  // namespace zorv::player
+}  // namespace zorv::tools

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zorv::player {
+namespace zorv::tools {
 
 // Takes arguments[i] when it is the ROM (no option), or --program with its value (`i` then moves
 // onto the value), into `romPath` or `program`; returns false for any other option, which is the
@@ -21,4 +21,4 @@ std::string unknownOptionError(const std::string& option);
 // The error for a command line that named no ROM (`romPath` empty); empty when it did.
 std::string missingRomError(const std::string& romPath);
 
-}  // namespace zorv::player
+}  // namespace zorv::tools
