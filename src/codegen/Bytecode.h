@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zorv {
@@ -26,71 +25,63 @@ struct OpcodeInfo {
     const char* meaning;  // what the runtime does
 };
 
+// The instruction set, one row per opcode: name, value, length, encoding, what the runtime does.
+//
+// The values are not a numbering but places. The runtime dispatches by jumping to its handler
+// page + 2 x opcode (runtime/interpreter.s), so a value is where its handler begins in that
+// 256-byte page, and twice the gap up to the next value is the slot that the handler has before
+// the next one begins. The values are spread to give each handler the slot its code needs: 8 to
+// 10 bytes for > < + -, 22 and 34 for the loops, 2 for output, input and the end, which jump to
+// code further down the page. OP_LEFT_N stands apart from the other run forms, at the top, where
+// the page had room for it. A new opcode therefore needs free room in the page at 2 x its value
+// (a value of at most 0x7F, past the code of the handler below it); the runtime's build stops
+// when a handler outgrows its slot or the handlers outgrow the page.
 // clang-format off
-inline constexpr OpcodeInfo OPCODES[] = {
-    {0x00, "OP_RIGHT",       1, Encoding::OpcodeOnly,     "pointer += 1"},
-    {0x04, "OP_LEFT",        1, Encoding::OpcodeOnly,     "pointer -= 1"},
-    {0x08, "OP_INC",         1, Encoding::OpcodeOnly,     "cell += 1"},
-    {0x0D, "OP_DEC",         1, Encoding::OpcodeOnly,     "cell -= 1"},
-    {0x12, "OP_LOOP_BEGIN",  4, Encoding::WithJumpTarget, "if cell == 0: go to target in targetBank (past the partner)"},
-    {0x1D, "OP_LOOP_END",    4, Encoding::WithJumpTarget, "if cell != 0: go to target in targetBank (past the partner)"},
-    {0x2E, "OP_RIGHT_N",     2, Encoding::WithOperand,    "pointer += n"},
-    {0x36, "OP_INC_N",       2, Encoding::WithOperand,    "cell += n"},
-    {0x3D, "OP_DEC_N",       2, Encoding::WithOperand,    "cell -= n"},
-    {0x44, "OP_OUTPUT",      1, Encoding::OpcodeOnly,     "write the cell"},
-    {0x45, "OP_INPUT",       1, Encoding::OpcodeOnly,     "read a byte into the cell"},
-    {0x46, "OP_CLEAR",       1, Encoding::OpcodeOnly,     "cell := 0 (the loop [-])"},
-    {0x4C, "OP_BANK_SWITCH", 2, Encoding::WithBank,       "select targetBank, go on at 0x4000"},
-    {0x53, "OP_END",         1, Encoding::OpcodeOnly,     "end of one program"},
-    {0x54, "OP_LEFT_N",      2, Encoding::WithOperand,    "pointer -= n"},
-};
+#define ZORV_OPCODE_ROWS(ROW) \
+    ROW(OP_RIGHT,       0x00, 1, OpcodeOnly,     "pointer += 1") \
+    ROW(OP_LEFT,        0x04, 1, OpcodeOnly,     "pointer -= 1") \
+    ROW(OP_INC,         0x08, 1, OpcodeOnly,     "cell += 1") \
+    ROW(OP_DEC,         0x0D, 1, OpcodeOnly,     "cell -= 1") \
+    ROW(OP_LOOP_BEGIN,  0x12, 4, WithJumpTarget, "if cell == 0: go to target in targetBank (past the partner)") \
+    ROW(OP_LOOP_END,    0x1D, 4, WithJumpTarget, "if cell != 0: go to target in targetBank (past the partner)") \
+    ROW(OP_RIGHT_N,     0x2E, 2, WithOperand,    "pointer += n") \
+    ROW(OP_INC_N,       0x36, 2, WithOperand,    "cell += n") \
+    ROW(OP_DEC_N,       0x3D, 2, WithOperand,    "cell -= n") \
+    ROW(OP_OUTPUT,      0x44, 1, OpcodeOnly,     "write the cell") \
+    ROW(OP_INPUT,       0x45, 1, OpcodeOnly,     "read a byte into the cell") \
+    ROW(OP_CLEAR,       0x46, 1, OpcodeOnly,     "cell := 0 (the loop [-])") \
+    ROW(OP_BANK_SWITCH, 0x4C, 2, WithBank,       "select targetBank, go on at 0x4000") \
+    ROW(OP_END,         0x53, 1, OpcodeOnly,     "end of one program") \
+    ROW(OP_LEFT_N,      0x54, 2, WithOperand,    "pointer -= n")
 // clang-format on
 
-// The value of the row named `name`. Used at compile time only: a name without a row stops the
-// build at the throw.
-consteval std::uint8_t opcodeValue(std::string_view name) {
-    for (const OpcodeInfo& info : OPCODES) {
-        if (info.name == name) {
-            return info.value;
-        }
-    }
-    throw "no row of OPCODES has this name";
-}
-
-// The names the compiler uses. OPCODES is the one source of the values: the runtime's assembler
-// include is generated from it (runtime/CompilerConstants.cpp), and every constant here is the
-// value of the row of its own name.
+// The names the compiler uses, as constants. The runtime's assembler include is generated from
+// OPCODES below (runtime/CompilerConstants.cpp), so both sides take name and value from the rows.
 enum Opcode : std::uint8_t {
-    OP_RIGHT = opcodeValue("OP_RIGHT"),
-    OP_LEFT = opcodeValue("OP_LEFT"),
-    OP_INC = opcodeValue("OP_INC"),
-    OP_DEC = opcodeValue("OP_DEC"),
-    OP_LOOP_BEGIN = opcodeValue("OP_LOOP_BEGIN"),
-    OP_LOOP_END = opcodeValue("OP_LOOP_END"),
-    OP_RIGHT_N = opcodeValue("OP_RIGHT_N"),
-    OP_INC_N = opcodeValue("OP_INC_N"),
-    OP_DEC_N = opcodeValue("OP_DEC_N"),
-    OP_OUTPUT = opcodeValue("OP_OUTPUT"),
-    OP_INPUT = opcodeValue("OP_INPUT"),
-    OP_CLEAR = opcodeValue("OP_CLEAR"),
-    OP_BANK_SWITCH = opcodeValue("OP_BANK_SWITCH"),
-    OP_END = opcodeValue("OP_END"),
-    OP_LEFT_N = opcodeValue("OP_LEFT_N"),
+#define ZORV_OPCODE_CONSTANT(name, value, length, encoding, meaning) name = value,
+    ZORV_OPCODE_ROWS(ZORV_OPCODE_CONSTANT)
+#undef ZORV_OPCODE_CONSTANT
 };
 
-// The runtime dispatches on the value and the assembler include defines each name once, so no
-// two rows may share either.
-consteval bool rowsAreDistinct() {
+inline constexpr OpcodeInfo OPCODES[] = {
+#define ZORV_OPCODE_INFO(name, value, length, encoding, meaning) {name, #name, length, Encoding::encoding, meaning},
+    ZORV_OPCODE_ROWS(ZORV_OPCODE_INFO)
+#undef ZORV_OPCODE_INFO
+};
+
+// The runtime dispatches on the value, so no two rows may share one. (Two rows of one name do
+// not compile: the name is an enumerator.)
+consteval bool valuesAreDistinct() {
     for (const OpcodeInfo& a : OPCODES) {
         for (const OpcodeInfo& b : OPCODES) {
-            if (&a != &b && (a.value == b.value || std::string_view(a.name) == b.name)) {
+            if (&a != &b && a.value == b.value) {
                 return false;
             }
         }
     }
     return true;
 }
-static_assert(rowsAreDistinct(), "two rows of OPCODES share a value or a name");
+static_assert(valuesAreDistinct(), "two rows of OPCODES share a value");
 
 // The table row of an opcode, for constants derived from the table. A search of its own: findOpcode's
 // null for a missing row would not do here, since GCC under -fsanitize=undefined does not take the
@@ -109,11 +100,11 @@ const OpcodeInfo* findOpcode(std::uint8_t value);
 
 struct Instruction {
     std::uint8_t opcode = 0;
-    std::uint16_t offset = 0;      // first byte's position within its bank
-    std::uint8_t operand = 1;      // run length n for the run forms, else 1
-    std::uint8_t targetBank = 0;   // loops: bank of the jump target; bank switch: the next bank
-    std::uint8_t size = 1;         // 1, 2 or 4 bytes
-    std::uint16_t target = 0;      // loops: CPU address just past the partner
+    std::uint16_t offset = 0;     // first byte's position within its bank
+    std::uint8_t operand = 1;     // run length n for the run forms, else 1
+    std::uint8_t targetBank = 0;  // loops: bank of the jump target; bank switch: the next bank
+    std::uint8_t size = 1;        // 1, 2 or 4 bytes
+    std::uint16_t target = 0;     // loops: CPU address just past the partner
 };
 
 struct InstructionShape {
@@ -122,7 +113,8 @@ struct InstructionShape {
 };
 
 // The size an instruction takes, and the operand it records: loops are 4 bytes with operand 1;
-// any other opcode is 1 byte with operand 1 and 2 bytes with any other operand.
+// any other opcode is 1 byte with operand 1 and 2 bytes with any other operand, the table's
+// lengths for every instruction that the translator makes (Bytecode.cpp says why).
 InstructionShape instructionSize(std::uint8_t opcode, std::uint8_t operand);
 
 // Appends the instruction's bytes; nothing for an opcode outside the instruction set.

@@ -12,9 +12,12 @@ bool appendToBank(CodeBank& bank, std::uint8_t opcode, std::uint8_t operand, std
     if (bank.used > BANK_FILL_LIMIT - size) {
         // The switch carries the refused instruction's operand along; its encoding leaves it out.
         auto next = static_cast<std::uint8_t>(bank.number + 1);
-        bank.instructions.push_back(Instruction{
-            .opcode = OP_BANK_SWITCH, .offset = bank.used, .operand = operand, .targetBank = next, .size = 2});
-        bank.used = static_cast<std::uint16_t>(bank.used + 2);
+        bank.instructions.push_back(Instruction{.opcode = OP_BANK_SWITCH,
+                                                .offset = bank.used,
+                                                .operand = operand,
+                                                .targetBank = next,
+                                                .size = BANK_SWITCH_LENGTH});
+        bank.used = static_cast<std::uint16_t>(bank.used + BANK_SWITCH_LENGTH);
         return false;
     }
     bank.instructions.push_back(Instruction{.opcode = opcode, .offset = bank.used, .operand = operand, .size = size});

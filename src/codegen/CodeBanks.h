@@ -11,8 +11,9 @@ namespace zorv {
 
 constexpr int BANK_SIZE = 16384;
 constexpr std::uint16_t BANK_WINDOW = 0x4000;
+constexpr std::uint8_t BANK_SWITCH_LENGTH = opcodeInfo(OP_BANK_SWITCH).length;
 // Every ordinary instruction leaves room at the end of its bank for the bank switch.
-constexpr int BANK_FILL_LIMIT = BANK_SIZE - opcodeInfo(OP_BANK_SWITCH).length;
+constexpr int BANK_FILL_LIMIT = BANK_SIZE - BANK_SWITCH_LENGTH;
 // Bank numbers are 8 bits wide and bank 0 is the fixed bank, so code uses banks 1 to 255.
 constexpr int LAST_BANK_NUMBER = 255;
 

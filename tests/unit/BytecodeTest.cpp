@@ -17,6 +17,8 @@ TEST(InstructionSize, LoopsAreFourBytesWithOperandOneOthersGoByOperand) {
         {OP_LOOP_END, 7, 4, 1},  {OP_LOOP_BEGIN, 1, 4, 1}, {OP_LOOP_BEGIN, 0, 4, 1},
         {OP_OUTPUT, 1, 1, 1},    {OP_INC_N, 2, 2, 2},      {OP_LEFT_N, 255, 2, 255},
         {OP_END, 1, 1, 1},       {OP_RIGHT, 3, 2, 3},
+        // By the operand, not by the table: a run form with operand 1 is one byte.
+        {OP_INC_N, 1, 1, 1},     {OP_DEC_N, 1, 1, 1},
     };
     for (const Case& c : cases) {
         InstructionShape shape = instructionSize(c.opcode, c.operand);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,14 @@ TEST(Translate, BuffersBecomeTheirInstructions) {
         {".,", {{OP_OUTPUT, 1, 0}, {OP_INPUT, 1, 1}, {OP_END, 1, 2}}},
         {"[[", {{OP_LOOP_BEGIN, 1, 0}, {OP_LOOP_BEGIN, 1, 4}, {OP_END, 1, 8}}},
         {"+++[->+<]",
-         {{OP_INC_N, 3, 0}, {OP_LOOP_BEGIN, 1, 2}, {OP_DEC, 1, 6}, {OP_RIGHT, 1, 7}, {OP_INC, 1, 8},
-          {OP_LEFT, 1, 9}, {OP_LOOP_END, 1, 10}, {OP_END, 1, 14}}},
+         {{OP_INC_N, 3, 0},
+          {OP_LOOP_BEGIN, 1, 2},
+          {OP_DEC, 1, 6},
+          {OP_RIGHT, 1, 7},
+          {OP_INC, 1, 8},
+          {OP_LEFT, 1, 9},
+          {OP_LOOP_END, 1, 10},
+          {OP_END, 1, 14}}},
     };
     for (const TranslateCase& c : cases) {
         EXPECT_EQ(translated(c.buffer), c.expected) << "buffer \"" << c.buffer << "\"";
@@ -80,6 +87,34 @@ TEST(Translate, RunsFoldInPiecesOf255) {
               (std::vector<Placed>{{OP_LEFT_N, 255, 0}, {OP_LEFT_N, 45, 2}, {OP_END, 1, 4}}));
     EXPECT_EQ(translated(std::string(255, '>') + std::string(255, '-')),
               (std::vector<Placed>{{OP_RIGHT_N, 255, 0}, {OP_DEC_N, 255, 2}, {OP_END, 1, 4}}));
+}
+
+// The size rule goes by the operand, the table by the opcode; they agree on everything that the
+// translator makes. Runs of every length up to past one fold, every other command, and a source
+// long enough to need a bank switch reach every row of the table.
+TEST(Translate, EveryInstructionHasItsTableLength) {
+    std::vector<std::string> sources = {"z?\?.,[]", std::string(BANK_SIZE, '.')};
+    for (char command : {'>', '<', '+', '-'}) {
+        for (std::size_t n = 1; n <= 2 * MAX_RUN + 1; ++n) {
+            sources.push_back(std::string(n, command));
+        }
+    }
+    std::set<std::uint8_t> seen;
+    for (const std::string& source : sources) {
+        CodeImage image = makeCodeImage();
+        ByteBuffer buffer = bufferOf(source);
+        ASSERT_TRUE(translate(image, buffer));
+        for (const CodeBank& bank : image.banks) {
+            for (const Instruction& instruction : bank.instructions) {
+                const OpcodeInfo* info = findOpcode(instruction.opcode);
+                ASSERT_NE(info, nullptr) << int{instruction.opcode};
+                EXPECT_EQ(instruction.size, info->length)
+                    << disassemble(instruction) << " from " << source.size() << " bytes";
+                seen.insert(instruction.opcode);
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size(OPCODES));
 }
 
 TEST(Translate, SecondProgramContinuesInTheLastBank) {
