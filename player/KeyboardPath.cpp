@@ -106,4 +106,36 @@ std::vector<std::uint32_t> planKeyPress(KeyPosition from, std::uint32_t held, Ke
     return {};
 }
 
+std::vector<std::uint32_t> planLineButton(std::uint32_t held, std::uint32_t button) {
+    if (held & button) {
+        return {0, button};
+    }
+    return {button};
+}
+
+std::vector<std::uint32_t> planByte(KeyPosition cursor, std::uint32_t held, std::uint8_t byte) {
+    if (byte == KEY_NEWLINE) {
+        return planLineButton(held, BUTTON_START);
+    }
+    return planKeyPress(cursor, held, keyPosition(byte));
+}
+
+std::vector<std::vector<std::uint32_t>> planText(std::string_view text) {
+    std::vector<std::vector<std::uint32_t>> plans;
+    KeyPosition cursor{.row = 0, .column = 0};
+    std::uint32_t held = 0;
+    for (char character : text) {
+        auto byte = static_cast<std::uint8_t>(character);
+        plans.push_back(planByte(cursor, held, byte));
+        if (plans.back().empty()) {
+            continue;
+        }
+        held = plans.back().back();
+        if (byte != KEY_NEWLINE) {
+            cursor = keyPosition(byte);
+        }
+    }
+    return plans;
+}
+
 }  // namespace zorv::player

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "Buttons.h"
@@ -26,5 +27,18 @@ KeyPosition moveCursor(KeyPosition cursor, std::uint32_t pressed);
 // since a button kept down can only stop the next press of it. Empty for a position off the
 // keyboard.
 std::vector<std::uint32_t> planKeyPress(KeyPosition from, std::uint32_t held, KeyPosition target);
+
+// A button of the edit line (START, SELECT): pressed anew, so released for a frame first when it
+// was down at the last poll.
+std::vector<std::uint32_t> planLineButton(std::uint32_t held, std::uint32_t button);
+
+// The frames that type `byte`: planKeyPress to its key, or START for a newline. Empty for a byte
+// the keyboard has no key for.
+std::vector<std::uint32_t> planByte(KeyPosition cursor, std::uint32_t held, std::uint8_t byte);
+
+// The frames that type each byte of `text` in turn, from the keyboard as it first shows (the cursor
+// on the first key, nothing held), the cursor left where each key was typed: one plan a byte, the
+// way zorvPlay types it. A byte the keyboard has no key for gets an empty plan.
+std::vector<std::vector<std::uint32_t>> planText(std::string_view text);
 
 }  // namespace zorv::player

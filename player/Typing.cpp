@@ -51,23 +51,11 @@ KeyPosition runtimeCursor(const Emulator& emulator) {
     return KeyPosition{.row = readByte(emulator, H_KEYBOARD_ROW), .column = readByte(emulator, H_KEYBOARD_COLUMN)};
 }
 
-// A button of the line: pressed anew, so released first if the runtime saw it down.
-std::vector<std::uint32_t> planLineButton(std::uint32_t held, std::uint32_t button) {
-    if (held & button) {
-        return {0, button};
-    }
-    return {button};
-}
-
 std::vector<std::uint32_t> planNextByte(const Emulator& emulator, const Typist& typist) {
     if (typist.next >= typist.input.size()) {
         return planLineButton(typist.held, BUTTON_SELECT);
     }
-    std::uint8_t byte = typist.input[typist.next];
-    if (byte == zorv::keyboard::KEY_NEWLINE) {
-        return planLineButton(typist.held, BUTTON_START);
-    }
-    return planKeyPress(runtimeCursor(emulator), typist.held, keyPosition(byte));
+    return planByte(runtimeCursor(emulator), typist.held, typist.input[typist.next]);
 }
 
 void recover(FrameRunner& runner, Typist& typist) {

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "ConsoleScreen.h"
 #include "Emulator.h"
 #include "FrameRunner.h"
 #include "KeyboardKeys.h"
+#include "KeyboardPath.h"
 #include "MenuSelect.h"
 #include "Models.h"
 #include "OutputSink.h"
@@ -75,19 +77,15 @@ protected:
         return typist.recoveries;
     }
 
-    // Moves the cursor onto the key of `code` and presses A; true when the runtime acted on it.
+    // Moves the cursor onto the key of `code` and presses A, on the player's planned path with
+    // each frame's buttons a press of their own; true when the runtime acted on every press.
     bool pressKey(int code) {
-        KeyPosition key = keyPosition(code);
-        while (!outOfFrames(*runner)) {
-            int row = readByte(emulator, H_KEYBOARD_ROW);
-            int column = readByte(emulator, H_KEYBOARD_COLUMN);
-            if (row == key.row && column == key.column) {
-                return press(*runner, BUTTON_A);
-            }
-            press(*runner, row != key.row ? (row < key.row ? BUTTON_DOWN : BUTTON_UP)
-                                          : (column < key.column ? BUTTON_RIGHT : BUTTON_LEFT));
+        KeyPosition cursor{.row = readByte(emulator, H_KEYBOARD_ROW), .column = readByte(emulator, H_KEYBOARD_COLUMN)};
+        std::vector<std::uint32_t> plan = planKeyPress(cursor, 0, keyPosition(code));
+        for (std::uint32_t buttons : plan) {
+            if (buttons != 0 && !press(*runner, buttons)) return false;
         }
-        return false;
+        return !plan.empty();
     }
 
     std::string serial() const {

@@ -1,10 +1,11 @@
-// The same ROMs on two emulators: zorvPlay (mGBA) and zorvGambatte (gambatte, which is strict about
-// the hardware). Each case ends both on the same screen and compares them cell for cell; the button
-// script of each case is in one place, beside the case.
+// The same ROMs on two emulators: zorvPlay (mGBA) and gambatte (which is strict about the
+// hardware). Each case ends both on the same screen and compares them cell for cell; the button
+// steps of each case are in one place, beside the case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "Buttons.h"
 #include "KeyboardScript.h"
 #include "RomBuilds.h"
 #include "ScreenComparison.h"
@@ -46,9 +47,8 @@ TEST_P(CompareScreens, NumbersScrollTheConsole) {
 TEST_P(CompareScreens, TypedInputIsEchoed) {
     const std::string typed = "Hi!\n";
     build({example("echo.bf")});
-    KeyboardCursor cursor;
-    std::string script = typingSteps(typed, cursor) + keyboardShownWait() + "press SELECT\n" + END_SCREEN;
-    BothScreens screens = play({}, script, 0, typed);
+    Steps steps = typingSteps(typed) + Steps{keyboardShownWait(), press(player::BUTTON_SELECT)} + END_SCREEN;
+    BothScreens screens = play({}, steps, 0, typed);
     // The typed line shows once as it is typed, and the program's output follows on the next row.
     EXPECT_TRUE(shows(screens.gambatte, {"? Hi!", "Hi!", "[end]"}));
     EXPECT_TRUE(sameScreens(screens));
@@ -64,8 +64,7 @@ TEST_P(CompareScreens, KeyboardWhileShown) {
     ASSERT_EQ(mgba.failure, "");
     ASSERT_TRUE(mgba.finished);
     EXPECT_EQ(mgba.status, 2) << mgba.out;
-    KeyboardCursor cursor;
-    BothScreens screens = afterMgba(typingSteps("x\n", cursor) + keyboardShownWait());
+    BothScreens screens = afterMgba(typingSteps("x\n") + Steps{keyboardShownWait()});
     // The hints above the keys, the keys apart from each other, the space key and whole labels.
     EXPECT_TRUE(shows(screens.gambatte, {"Name? x", "START:↵ SELECT:END", "A B C D E F G H I J", "u v w x y z : ; ' \"",
                                          "\\ | ` ~ ␣ ↵ DEL END"}));
@@ -87,7 +86,7 @@ TEST_P(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
     // gambatte's cursor as far.
     ToolRun mgba = playOnMgba({"--program", "25", "--max-frames", "20"});
     EXPECT_EQ(mgba.status, 3) << mgba.err;
-    const std::string menuShown = "wait menu/entry-1.bf\n";
+    const Steps menuShown{waitFor("menu/entry-1.bf")};
     BothScreens screens = afterMgba(menuShown);
     std::vector<std::string> rows = rowTexts(screens.mgba.cells);
     int cursorRow = 0;
@@ -96,7 +95,7 @@ TEST_P(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
         << "choose a frame count that stops zorvPlay a few rows down the first page:\n"
         << describeScreen(screens.mgba.cells);
     // Screen row 0 holds the title bar: the cursor's entry is one less than its row.
-    screens = afterMgba(menuShown + "press DOWN " + std::to_string(cursorRow - 1) + "\n");
+    screens = afterMgba(menuShown + Steps{press(player::BUTTON_DOWN, cursorRow - 1)});
     // Between the title and the hints, 16 rows of the list.
     EXPECT_TRUE(shows(screens.gambatte, {" ZORV    25 programs", " menu/entry-1.bf", " menu/a-name-longer-",
                                          " menu/entry-16.bf", " ↑↓ choose    A run"}));

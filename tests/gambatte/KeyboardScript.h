@@ -1,21 +1,18 @@
-// Button script lines that type text on the runtime's on-screen keyboard, the way a person would:
-// the cursor (which stays where the last key was typed) moved row by row, then key by key, then A;
-// START for a newline. Every change to how the keyboard is worked belongs here.
+// Steps that type text on the runtime's on-screen keyboard with zorvPlay's own planned presses
+// (player/KeyboardPath), from the keyboard as it first shows: each byte waits for the keyboard,
+// then its plan's frames are pressed one by one, START for a newline.
 #pragma once
 
 #include <string>
 
+#include "GambattePlay.h"
+
 namespace zorv::gambatte {
 
-// The script's first line of a keyboard wait: its top row of keys is on the screen.
-std::string keyboardShownWait();
+// A wait for the keyboard: its top row of keys is on the screen.
+Step keyboardShownWait();
 
-struct KeyboardCursor {
-    int row = 0;
-    int column = 0;
-};
-
-// The lines that type `text` (bytes 32..126 and newline) from `cursor`, which is moved along.
-std::string typingSteps(const std::string& text, KeyboardCursor& cursor);
+// The steps that type `text` (bytes 32..126 and newline); throws for a byte with no key.
+Steps typingSteps(const std::string& text);
 
 }  // namespace zorv::gambatte

@@ -26,13 +26,8 @@ Screen readScreen(const fs::path& png, const TileSet& tiles, std::string& error)
 const Machine GAME_BOY{"dmg", "GB"};
 const Machine GAME_BOY_COLOR{"cgb", "GBC"};
 
-test::ToolRun playOnGambatte(const fs::path& directory, const std::string& rom, const std::string& script,
-                             const Machine& machine) {
-    test::writeFile(directory / "gambatte-script.txt", script);
-    return test::runTool(
-        directory, test::binPath("zorvGambatte"),
-        {rom, "--script", "gambatte-script.txt", "--screenshot", "gambatte.png", "--tiles", "tiles.bin", "--max-frames",
-         std::to_string(GAMBATTE_FRAME_BUDGET), "--hardware", machine.hardwareMode});
+GambatteRun playOnGambatte(const fs::path& rom, const Steps& steps, const Machine& machine) {
+    return gambatte::playOnGambatte(rom.string(), steps, machine.hardwareMode, GAMBATTE_FRAME_BUDGET);
 }
 
 test::ToolRun playOnMgba(const fs::path& directory, const std::string& rom, const std::vector<std::string>& arguments,
@@ -42,16 +37,16 @@ test::ToolRun playOnMgba(const fs::path& directory, const std::string& rom, cons
     return test::runTool(directory, test::binPath("zorvPlay"), all, input);
 }
 
-BothScreens readBothScreens(const fs::path& directory) {
+BothScreens readBothScreens(const fs::path& directory, const GambatteRun& gambatte) {
     BothScreens screens;
-    test::Bytes tileData = test::readFile(directory / "tiles.bin");
-    if (tileData.size() != TILE_DATA_SIZE) {
-        screens.error = "zorvGambatte left no tiles";
+    if (gambatte.tileData.size() != TILE_DATA_SIZE) {
+        screens.error = "gambatte left no tiles";
         return screens;
     }
-    TileSet tiles = readTileSet(tileData.data());
+    TileSet tiles = readTileSet(gambatte.tileData.data());
     screens.mgba = readScreen(directory / "mgba.png", tiles, screens.error);
-    screens.gambatte = readScreen(directory / "gambatte.png", tiles, screens.error);
+    Shades shades = shadesOf(gambatte.rgb);
+    screens.gambatte = {readCells(shades, tiles), shades};
     return screens;
 }
 
@@ -66,7 +61,7 @@ testing::AssertionResult sameScreens(const BothScreens& screens) {
     return testing::AssertionFailure() << "the emulators disagree (" << differingPixels << " pixels differ in shade"
                                        << (sameCells ? "" : ", and cells") << ")\n"
                                        << "mGBA (zorvPlay):\n"
-                                       << describeScreen(screens.mgba.cells) << "gambatte (zorvGambatte):\n"
+                                       << describeScreen(screens.mgba.cells) << "gambatte:\n"
                                        << describeScreen(screens.gambatte.cells);
 }
 
@@ -79,7 +74,7 @@ testing::AssertionResult shows(const Screen& screen, const std::vector<std::stri
     return testing::AssertionSuccess();
 }
 
-const std::string END_SCREEN = "wait [end]\nframes 4\n";
+const Steps END_SCREEN{waitFor("[end]"), frames(4)};
 
 void CompareScreens::build(const std::vector<emulator::NamedSource>& sources) {
     test::ToolRun run = emulator::buildRom(directory.path, "test.gb", sources);
@@ -90,17 +85,18 @@ test::ToolRun CompareScreens::playOnMgba(const std::vector<std::string>& argumen
     return gambatte::playOnMgba(directory.path, "test.gb", arguments, GetParam(), input);
 }
 
-BothScreens CompareScreens::play(const std::vector<std::string>& zorvPlayArguments, const std::string& gambatteScript,
+BothScreens CompareScreens::play(const std::vector<std::string>& zorvPlayArguments, const Steps& gambatteSteps,
                                  int zorvPlayStatus, const std::string& input) {
     test::ToolRun mgba = playOnMgba(zorvPlayArguments, input);
     EXPECT_EQ(mgba.status, zorvPlayStatus) << mgba.err;
-    return afterMgba(gambatteScript);
+    return afterMgba(gambatteSteps);
 }
 
-BothScreens CompareScreens::afterMgba(const std::string& gambatteScript) {
-    test::ToolRun gambatte = playOnGambatte(directory.path, "test.gb", gambatteScript, GetParam());
-    EXPECT_EQ(gambatte.status, 0) << gambatte.err;
-    return readBothScreens(directory.path);
+BothScreens CompareScreens::afterMgba(const Steps& gambatteSteps) {
+    GambatteRun gambatte = playOnGambatte(directory.path / "test.gb", gambatteSteps, GetParam());
+    EXPECT_EQ(gambatte.error, "");
+    EXPECT_TRUE(gambatte.finished) << "gambatte stopped " << gambatte.stopped;
+    return readBothScreens(directory.path, gambatte);
 }
 
 }  // namespace zorv::gambatte

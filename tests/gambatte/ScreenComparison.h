@@ -1,4 +1,4 @@
-// One ROM played on both emulators, zorvPlay (mGBA) and zorvGambatte (gambatte), and their final
+// One ROM played on both emulators, zorvPlay (mGBA) and gambatte (GambattePlay), and their final
 // screens held side by side. Both screens are read with the tiles gambatte's VRAM held at the end,
 // so a cell that one emulator draws differently shows up as a different or unknown tile.
 #pragma once
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GambattePlay.h"
 #include "RomBuilds.h"
 #include "ScreenCells.h"
 #include "TestFiles.h"
@@ -28,9 +29,8 @@ inline void PrintTo(const Machine& machine, std::ostream* out) {
 extern const Machine GAME_BOY;        // dmg, GB
 extern const Machine GAME_BOY_COLOR;  // cgb, GBC: the runtime at double speed, in colour
 
-// zorvGambatte on `rom` in `directory` with the button `script`; leaves gambatte.png and tiles.bin.
-test::ToolRun playOnGambatte(const std::filesystem::path& directory, const std::string& rom, const std::string& script,
-                             const Machine& machine);
+// gambatte on `rom` with `steps`, on `machine`, within the frames a case may take.
+GambatteRun playOnGambatte(const std::filesystem::path& rom, const Steps& steps, const Machine& machine);
 
 // zorvPlay on `rom` with `arguments` after it and `input` on standard input; leaves mgba.png.
 test::ToolRun playOnMgba(const std::filesystem::path& directory, const std::string& rom,
@@ -48,8 +48,8 @@ struct BothScreens {
     std::string error;  // a screenshot or the tiles could not be read
 };
 
-// Reads mgba.png and gambatte.png in `directory` with the tiles of tiles.bin.
-BothScreens readBothScreens(const std::filesystem::path& directory);
+// Reads mgba.png in `directory` and gambatte's last frame with the tiles gambatte left.
+BothScreens readBothScreens(const std::filesystem::path& directory, const GambatteRun& gambatte);
 
 // Success when both screens show the same tiles and the same shades pixel for pixel; otherwise the
 // message shows both.
@@ -59,8 +59,8 @@ testing::AssertionResult sameScreens(const BothScreens& screens);
 // the screens compared are the ones the case means).
 testing::AssertionResult shows(const Screen& screen, const std::vector<std::string>& texts);
 
-// The gambatte script's end that matches zorvPlay's screenshot: four frames after the program's end.
-extern const std::string END_SCREEN;
+// The gambatte steps' end that matches zorvPlay's screenshot: four frames after the program's end.
+extern const Steps END_SCREEN;
 
 // A scratch directory holding test.gb, built from the case's sources, and both emulators' runs, on
 // the machine of the parameter (ON_BOTH_MACHINES instantiates a file's cases on both).
@@ -74,12 +74,12 @@ protected:
     void build(const std::vector<emulator::NamedSource>& sources);
 
     // Both screens, zorvPlay run with `zorvPlayArguments` (and `input`) first; its exit status must
-    // be `zorvPlayStatus`, and zorvGambatte's 0.
-    BothScreens play(const std::vector<std::string>& zorvPlayArguments, const std::string& gambatteScript,
+    // be `zorvPlayStatus`, and gambatte must get through every step.
+    BothScreens play(const std::vector<std::string>& zorvPlayArguments, const Steps& gambatteSteps,
                      int zorvPlayStatus = 0, const std::string& input = "");
 
     // Both screens, zorvPlay having been run already.
-    BothScreens afterMgba(const std::string& gambatteScript);
+    BothScreens afterMgba(const Steps& gambatteSteps);
 };
 
 }  // namespace zorv::gambatte

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "KeyboardModel.h"
@@ -149,6 +150,32 @@ TEST(PlanKeyPress, ShortPathsAsWorkedOutByHand) {
         EXPECT_EQ(planKeyPress(A, c.held, c.to), c.frames) << "to " << c.to.row << "," << c.to.column;
     }
     EXPECT_TRUE(planKeyPress(A, 0, {.row = 9, .column = 8}).empty()) << "row 9 has 8 keys";
+}
+
+// A text's plans played one after the other on one model, from the keyboard as it first shows:
+// each types its byte (START for a newline) and nothing else on the way.
+TEST(PlanText, TypesEachByteInTurnFromWhereTheLastKeyLeftTheCursor) {
+    const std::string texts[] = {"HI\n", "aa", "\n\n", "~ Zz_\\\"\n9", std::string(LINE_ROOM, 'q')};
+    for (const std::string& text : texts) {
+        std::vector<std::vector<std::uint32_t>> plans = planText(text);
+        ASSERT_EQ(plans.size(), text.size()) << text;
+        KeyboardModel model;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            ASSERT_FALSE(plans[i].empty()) << text << " byte " << i;
+            std::vector<int> taken;
+            for (std::uint32_t buttons : plans[i]) {
+                if (int key = model.frame(buttons); key != NOTHING_TAKEN) taken.push_back(key);
+            }
+            int wanted = text[i] == KEY_NEWLINE ? LINE_BUTTON : static_cast<unsigned char>(text[i]);
+            EXPECT_EQ(taken, std::vector<int>{wanted}) << text << " byte " << i;
+        }
+    }
+    std::vector<std::vector<std::uint32_t>> plans = planText(
+        "a\x01"
+        "b");
+    ASSERT_EQ(plans.size(), 3u);
+    EXPECT_TRUE(plans[1].empty()) << "the keyboard has no key for byte 1";
+    EXPECT_EQ(plans[2], planKeyPress(keyPosition('a'), BUTTON_A, keyPosition('b'))) << "on from a";
 }
 
 }  // namespace

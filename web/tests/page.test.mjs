@@ -1,22 +1,33 @@
 // The playground page in headless Chromium, used as a person would: programs typed into the
 // editor, Build, Play, the joypad on the computer's keys, the serial text, the download, the link.
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
+import {KEY_BUTTONS} from '../site/js/joypad.js';
 import {programsToFragment} from '../site/js/share.js';
 import {launchChromium} from './browser.js';
-import {ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
+import {BUILD_DIR, ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
 
 const SITE = path.join(WEB_DIR, 'site');
 const WAIT = {timeout: 20000};
-// The runtime's keyboard rows as its one source writes them (escapes left as they are: the test
-// looks up letters only).
-const KEYBOARD_ROWS = fs.readFileSync(path.join(ROOT, 'runtime/keyboard.txt'), 'latin1').split('\n')
-    .filter((line) => line.startsWith('|')).map((line) => line.slice(1, line.lastIndexOf('|')));
+// The computer's key for each button, as the page maps them.
+const BUTTON_KEYS = Object.fromEntries(Object.entries(KEY_BUTTONS).map(([key, button]) => [button.toUpperCase(), key]));
+
+// Types `text` on the runtime's keyboard with the presses zorvPlay's planner makes (zorv_key_plan
+// prints them a frame a line), each button a tap: the page hands the runtime every tap in turn.
+async function typeOnKeyboard(page, text) {
+    const plan = spawnSync(path.join(BUILD_DIR, 'bin/zorv_key_plan'), [text], {encoding: 'latin1'});
+    if (plan.error) throw plan.error;
+    assert.equal(plan.status, 0, plan.stderr);
+    for (const frame of plan.stdout.split('\n').filter((line) => line !== '')) {
+        for (const button of frame.split('+')) await page.keyboard.press(BUTTON_KEYS[button]);
+    }
+}
 
 // The ground of the runtime's colour palettes, as its source writes it.
 const PALETTE_GROUND = fs.readFileSync(path.join(ROOT, 'runtime/colour.s'), 'latin1')
@@ -115,14 +126,7 @@ describe('the playground page', () => {
         await typeProgram(page, 'echo-line.bf', ',[.[-],]');
         await page.click('#play');
         await page.waitForSelector('#state[data-state="STATE_WAITING_FOR_INPUT"]', WAIT);
-        // From the keyboard's first key, right along the first row to each letter, A to type it.
-        let column = 0;
-        for (const letter of 'HI') {
-            const target = KEYBOARD_ROWS[0].indexOf(letter);
-            for (; column < target; column += 1) await page.keyboard.press('ArrowRight');
-            await page.keyboard.press('KeyZ');
-        }
-        await page.keyboard.press('Enter');
+        await typeOnKeyboard(page, 'HI\n');
         await serialText(page, 'HI\n');
         await page.keyboard.press('Shift');
         await page.waitForSelector('#state[data-state="STATE_ENDED"]', WAIT);
