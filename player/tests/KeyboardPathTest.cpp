@@ -5,9 +5,9 @@
 #include <deque>
 #include <vector>
 
+#include "KeyboardLayout.h"
 #include "KeyboardModel.h"
 #include "KeyboardPath.h"
-#include "keyboard_layout.h"
 
 namespace zorv::player {
 namespace {

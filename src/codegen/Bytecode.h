@@ -58,7 +58,7 @@ consteval std::uint8_t opcodeValue(std::string_view name) {
 }
 
 // The names the compiler uses. OPCODES is the one source of the values: the runtime's assembler
-// include is generated from it (runtime/CompilerConstants.cpp), and every constant here is the
+// include is generated from it (zorv_agreements, runtime/agreements/), and every constant here is the
 // value of the row of its own name.
 enum Opcode : std::uint8_t {
     OP_RIGHT = opcodeValue("OP_RIGHT"),

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "RomBuilds.h"
+#include "RuntimeInterface.h"
 #include "codegen/CodeBanks.h"
 #include "rom/FileDatabase.h"
-#include "runtime_interface.h"
 
 namespace zorv::emulator {
 namespace {

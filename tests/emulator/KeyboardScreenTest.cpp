@@ -5,9 +5,9 @@
 
 #include "ConsoleScreen.h"
 #include "KeyboardKeys.h"
+#include "KeyboardLayout.h"
 #include "MenuSelect.h"
 #include "ScreenSession.h"
-#include "keyboard_layout.h"
 
 namespace zorv::emulator {
 namespace {

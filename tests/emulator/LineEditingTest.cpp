@@ -11,13 +11,13 @@
 #include "ConsoleScreen.h"
 #include "Emulator.h"
 #include "FrameRunner.h"
-#include "MenuSelect.h"
-#include "Typing.h"
 #include "KeyboardKeys.h"
+#include "KeyboardLayout.h"
+#include "MenuSelect.h"
 #include "OutputSink.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
-#include "keyboard_layout.h"
+#include "Typing.h"
 
 namespace zorv::emulator {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "KeyboardKeys.h"
-#include "keyboard_layout.h"
+#include "KeyboardLayout.h"
 
 namespace zorv::gambatte {
 namespace {

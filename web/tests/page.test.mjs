@@ -4,19 +4,18 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import url from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
 import {programsToFragment} from '../site/js/share.js';
 import {launchChromium} from './browser.js';
-import {ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
+import {WEB_DIR, example, programNameInRom, runNative} from './runs.js';
 
 const SITE = path.join(WEB_DIR, 'site');
 const WAIT = {timeout: 20000};
-// The runtime's keyboard rows as its one source writes them (escapes left as they are: the test
-// looks up letters only).
-const KEYBOARD_ROWS = fs.readFileSync(path.join(ROOT, 'runtime/keyboard.txt'), 'latin1').split('\n')
-    .filter((line) => line.startsWith('|')).map((line) => line.slice(1, line.lastIndexOf('|')));
+// The runtime's keyboard rows, from the module the site carries (written from runtime/KeyboardLayout.h).
+const {KEYBOARD_ROWS} = await import(url.pathToFileURL(path.join(SITE, 'js/runtimeInterface.js')).href);
 
 let server;
 let browser;
