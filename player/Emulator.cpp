@@ -34,12 +34,35 @@ void stopUnusedEvents(Emulator& emulator) {
     mTimingDeschedule(&gb->timing, &gb->timer.event);
 }
 
+// mGBA's names of the models (GBNameToModel), for its configuration.
+const char* modelName(GameBoyModel model) {
+    switch (model) {
+        case GameBoyModel::CGB:
+            return "CGB";
+        case GameBoyModel::AGB:
+            return "AGB";
+        case GameBoyModel::DMG:
+            break;
+    }
+    return "DMG";
+}
+
+// mGBA's reset picks the model by the header's colour and Super Game Boy flags, each kind of
+// header with its own configurable model ("cgb.hybridModel" for a ROM that runs on both, as zorv's
+// do). All are set, so that the machine is the one asked for whatever the header says.
+void chooseModel(mCore* core, GameBoyModel model) {
+    for (const char* key : {"gb.model", "sgb.model", "cgb.model", "cgb.hybridModel", "cgb.sgbModel"}) {
+        mCoreConfigSetValue(&core->config, key, modelName(model));
+    }
+}
+
 // mGBA skips the drawing of `frameskip` frames after each drawn one; the counter counts them down.
 constexpr int NEVER_DRAW = 1 << 30;
 
 }  // namespace
 
-std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName) {
+std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName,
+                          GameBoyModel model) {
     mLogSetDefaultLogger(&silentLogger);
     // The emulator gets the bytes that were checked, not a second read of a file that may have changed.
     emulator.rom = std::move(rom);
@@ -57,6 +80,7 @@ std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, con
         return "cannot create the emulator core";
     }
     mCoreInitConfig(core, nullptr);
+    chooseModel(core, model);
     emulator.screen.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     core->setVideoBuffer(core, reinterpret_cast<color_t*>(emulator.screen.data()), SCREEN_WIDTH);
     if (!core->loadROM(core, file)) {
@@ -105,6 +129,10 @@ std::int32_t clockNow(const Emulator& emulator) {
     return mTimingCurrentTime(emulator.core->timing);
 }
 
+std::int32_t unitsPerMCycle(const Emulator& emulator) {
+    return board(emulator)->doubleSpeed ? TIMING_UNITS_PER_M_CYCLE / 2 : TIMING_UNITS_PER_M_CYCLE;
+}
+
 std::uint8_t readByte(const Emulator& emulator, std::uint16_t address) {
     // rawRead8 is the debugger's view: no side effects on the machine.
     return static_cast<std::uint8_t>(emulator.core->rawRead8(emulator.core, address, -1));
@@ -119,7 +147,7 @@ namespace {
 // mGBA's savestates leave out the serial port's transfer: a machine loaded in the middle of one
 // would never finish it (nor raise its interrupt). The snapshot carries it after the state.
 struct SerialTransfer {
-    bool scheduled;        // a transfer is under way
+    bool scheduled;          // a transfer is under way
     std::int32_t untilNext;  // clock units until its next bit, when it is
     int remainingBits;
     std::uint8_t pendingSB;
@@ -134,8 +162,8 @@ void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot) {
     emulator.core->saveState(emulator.core, snapshot.data());
     GB* gb = board(emulator);
     bool scheduled = mTimingIsScheduled(&gb->timing, &gb->sio.event);
-    SerialTransfer transfer{scheduled, scheduled ? mTimingUntil(&gb->timing, &gb->sio.event) : 0,
-                            gb->sio.remainingBits, gb->sio.pendingSB, gb->sio.period};
+    SerialTransfer transfer{scheduled, scheduled ? mTimingUntil(&gb->timing, &gb->sio.event) : 0, gb->sio.remainingBits,
+                            gb->sio.pendingSB, gb->sio.period};
     std::memcpy(snapshot.data() + stateSize, &transfer, sizeof transfer);
 }
 

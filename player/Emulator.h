@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Buttons.h"
+#include "GameBoyModel.h"
 #include "SerialCapture.h"
 
 struct mCore;
@@ -17,7 +18,9 @@ namespace zorv::player {
 constexpr int SCREEN_WIDTH = 160;
 constexpr int SCREEN_HEIGHT = 144;
 
-// mGBA's Game Boy clock runs at twice the T-cycle rate: 8 units per M-cycle.
+// mGBA's Game Boy clock runs at twice the normal speed's T-cycle rate, 8,388,608 units a second:
+// 8 units per M-cycle at normal speed, 4 at the colour models' double speed.
+constexpr std::int64_t TIMING_UNITS_PER_SECOND = 8'388'608;
 constexpr std::int64_t TIMING_UNITS_PER_M_CYCLE = 8;
 
 struct Emulator {
@@ -32,7 +35,8 @@ struct Emulator {
 // The machine runs headless: no sound is sampled, the timer (which the runtime never uses) stands
 // still, and the screen is drawn only once setRendering asks for it. None of it changes what the
 // CPU does, nor its timing.
-std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName);
+std::string startEmulator(Emulator& emulator, std::vector<std::uint8_t> rom, const std::string& displayName,
+                          GameBoyModel model = GameBoyModel::DMG);
 void stopEmulator(Emulator& emulator);
 
 // Whether the frames from the next one on are drawn into `screen` (call between frames: a frame
@@ -51,6 +55,9 @@ std::int32_t clockNow(const Emulator& emulator);
 inline std::int32_t clockUnitsBetween(std::int32_t before, std::int32_t after) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
 }
+
+// The clock units an M-cycle takes at the CPU's present speed.
+std::int32_t unitsPerMCycle(const Emulator& emulator);
 
 std::uint8_t readByte(const Emulator& emulator, std::uint16_t address);
 void setButtons(Emulator& emulator, std::uint32_t buttons);  // a mask of Button bits

@@ -9,10 +9,14 @@ namespace zorv::player {
 namespace {
 
 // Counts the units of one stretch of emulation against the program's run, and notes its start
-// and end by the state the stretch left behind.
-void account(CycleCount& cycles, std::int32_t before, std::int32_t after, std::uint8_t state) {
+// and end by the state the stretch left behind. The speed is the one the runtime chose at boot,
+// before any program starts.
+void account(const Emulator& emulator, CycleCount& cycles, std::int32_t before, std::int32_t after,
+             std::uint8_t state) {
     if (cycles.started && !cycles.ended) {
-        cycles.units += clockUnitsBetween(before, after);
+        std::int32_t units = clockUnitsBetween(before, after);
+        cycles.units += units;
+        cycles.mCycles += units / unitsPerMCycle(emulator);
     }
     if (!cycles.started && hasStarted(state)) {
         cycles.started = true;
@@ -35,7 +39,7 @@ void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
     while (frameCounter(emulator) == frame) {
         std::int32_t before = clockNow(emulator);
         stepInstruction(emulator);
-        account(runner.cycles, before, clockNow(emulator), runtimeState(emulator));
+        account(emulator, runner.cycles, before, clockNow(emulator), runtimeState(emulator));
         if (runner.cycles.ended || (!startedBefore && runner.cycles.started)) {
             return;
         }
@@ -101,7 +105,7 @@ void advanceFrame(FrameRunner& runner) {
         if (starts || ends) {
             replayToTransition(runner, outputMark);
         } else {
-            account(runner.cycles, before, after, state);
+            account(emulator, runner.cycles, before, after, state);
         }
     }
     passOutputOn(runner);

@@ -12,9 +12,10 @@
 namespace zorv::player {
 
 struct CycleCount {
-    bool started = false;    // the state has become "running" (or later) once
-    bool ended = false;      // ... and then "ended"
-    std::int64_t units = 0;  // mGBA clock units between the two, so far
+    bool started = false;      // the state has become "running" (or later) once
+    bool ended = false;        // ... and then "ended"
+    std::int64_t units = 0;    // mGBA clock units between the two, so far: the emulated time
+    std::int64_t mCycles = 0;  // the CPU's M-cycles between the two, the same at either speed
 };
 
 struct FrameRunner {
@@ -50,7 +51,11 @@ inline bool runnerStopped(const FrameRunner& runner) {
 }
 
 inline std::int64_t cycleCount(const FrameRunner& runner) {
-    return runner.cycles.units / TIMING_UNITS_PER_M_CYCLE;
+    return runner.cycles.mCycles;
+}
+
+inline double emulatedSeconds(const FrameRunner& runner) {
+    return static_cast<double>(runner.cycles.units) / TIMING_UNITS_PER_SECOND;
 }
 
 }  // namespace zorv::player

@@ -35,7 +35,15 @@ void startProgram(FrameRunner& runner, int number) {
     while (runtimeState(emulator) == STATE_MENU && !runnerStopped(runner)) {
         int cursor = readWord(emulator, H_MENU_CURSOR_HIGH, H_MENU_CURSOR);
         int target = number - 1;
-        press(runner, cursor < target ? BUTTON_DOWN : cursor > target ? BUTTON_UP : BUTTON_A);
+        if (cursor != target) {
+            press(runner, cursor < target ? BUTTON_DOWN : BUTTON_UP);
+        } else if (press(runner, BUTTON_A)) {
+            // The menu took it; the program starts once its tape is clear, some frames later on a
+            // colour model. A second A meanwhile would be a press the menu never sees.
+            while (runtimeState(emulator) == STATE_MENU && !runnerStopped(runner)) {
+                advanceFrame(runner);
+            }
+        }
     }
 }
 

@@ -42,7 +42,8 @@ int outcome(const FrameRunner& runner, const Typist& typist) {
                     EXIT_TIMEOUT);
     }
     if (runner.countCycles) {
-        std::fprintf(stderr, "cycles: %lld\n", static_cast<long long>(cycleCount(runner)));
+        std::fprintf(stderr, "cycles: %lld\nseconds: %.6f\n", static_cast<long long>(cycleCount(runner)),
+                     emulatedSeconds(runner));
     }
     return EXIT_ENDED;
 }
@@ -65,7 +66,7 @@ void playToEnd(FrameRunner& runner, Typist& typist) {
 
 int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& typist, int number) {
     Emulator emulator;
-    std::string error = startEmulator(emulator, std::move(rom), options.romPath);
+    std::string error = startEmulator(emulator, std::move(rom), options.romPath, options.model);
     if (!error.empty()) {
         return fail(error);
     }

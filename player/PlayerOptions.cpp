@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "RomArguments.h"
 
@@ -9,7 +10,7 @@ namespace zorv::player {
 
 const char* const PLAYER_USAGE =
     "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] [--max-frames N] "
-    "[--cycles]";
+    "[--cycles] [--model dmg|cgb|agb]";
 
 namespace {
 
@@ -20,6 +21,18 @@ bool parseFrameCount(const std::string& text, long& count) {
     errno = 0;
     count = std::strtol(text.c_str(), nullptr, 10);
     return errno == 0 && count > 0;
+}
+
+bool parseModel(const std::string& text, GameBoyModel& model) {
+    const std::pair<const char*, GameBoyModel> names[] = {
+        {"dmg", GameBoyModel::DMG}, {"cgb", GameBoyModel::CGB}, {"agb", GameBoyModel::AGB}};
+    for (const auto& [name, value] : names) {
+        if (text == name) {
+            model = value;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -36,7 +49,8 @@ ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments
             continue;
         }
         const std::string& argument = arguments[i];
-        bool takesValue = argument == "--input" || argument == "--screenshot" || argument == "--max-frames";
+        bool takesValue =
+            argument == "--input" || argument == "--screenshot" || argument == "--max-frames" || argument == "--model";
         if (takesValue && i + 1 == arguments.size()) {
             parsed.error = argument + " needs a value";
         } else if (argument == "--input" || argument == "--screenshot") {
@@ -48,6 +62,10 @@ ParsedPlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments
         } else if (argument == "--max-frames") {
             if (!parseFrameCount(arguments[++i], options.maxFrames)) {
                 parsed.error = "--max-frames needs a positive whole number, not '" + arguments[i] + "'";
+            }
+        } else if (argument == "--model") {
+            if (!parseModel(arguments[++i], options.model)) {
+                parsed.error = "--model is dmg, cgb or agb, not '" + arguments[i] + "'";
             }
         } else if (argument == "--cycles") {
             options.cycles = true;

@@ -1,9 +1,12 @@
 // zorvPlay's command line:
 //   zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] [--max-frames N] [--cycles]
+//                [--model dmg|cgb|agb]
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "GameBoyModel.h"
 
 namespace zorv::player {
 
@@ -17,6 +20,7 @@ struct PlayerOptions {
     long maxFrames = DEFAULT_MAX_FRAMES;
     bool cycles = false;
     bool help = false;  // --help: only the usage, on standard output
+    GameBoyModel model = GameBoyModel::DMG;
 };
 
 struct ParsedPlayerOptions {

@@ -1,4 +1,5 @@
-// The runtime's memory interface: every HRAM variable, the runtime states and the tape. The tools
+// The runtime's memory interface: every HRAM variable, the runtime states, the Game Boy models and
+// the tape. The tools
 // include this header; the runtime's assembly reads the same tables through runtime_interface.inc,
 // which zorv_agreements (runtime/agreements/) writes from them.
 //
@@ -39,6 +40,7 @@ inline constexpr HramVariable HRAM_VARIABLES[] = {
     {"hKeyboardRow",       1,  Access::Public,  "keyboard cursor row"},
     {"hKeyboardColumn",    1,  Access::Public,  "keyboard cursor column"},
     {"hButtonEvents",      1,  Access::Public,  "+1 for each button press acted on in the menu, on the keyboard or at the end screen"},
+    {"hModel",             1,  Access::Public,  "the Game Boy the runtime found at boot: one of the models below"},
     {"hBank",              1,  Access::Private, "ROM bank currently selected at the bank window"},
     {"hEntryLastHigh",     1,  Access::Private, "number of programs - 1, as the database gives it: high byte"},
     {"hEntryLastLow",      1,  Access::Private, "number of programs - 1: low byte"},
@@ -60,6 +62,7 @@ inline constexpr HramVariable HRAM_VARIABLES[] = {
     {"hLineEndOfInput",    1,  Access::Private, "nonzero when an end of input follows the line (SELECT ended it)"},
     {"hSerialRing",        64, Access::Private, "output bytes waiting for the link port, a ring of a power of two"},
     {"hFramePolled",       1,  Access::Private, "nonzero once the frame interrupt has polled the joypad since NextPresses began to wait"},
+    {"hSerialStart",       1,  Access::Private, "what starts a transfer in SC: the internal clock, on a colour model its fast speed"},
 };
 // clang-format on
 
@@ -84,16 +87,28 @@ constexpr std::uint16_t H_MENU_CURSOR_HIGH = hramAddress("hMenuCursorHigh");
 constexpr std::uint16_t H_KEYBOARD_ROW = hramAddress("hKeyboardRow");
 constexpr std::uint16_t H_KEYBOARD_COLUMN = hramAddress("hKeyboardColumn");
 constexpr std::uint16_t H_BUTTON_EVENTS = hramAddress("hButtonEvents");
+constexpr std::uint16_t H_MODEL = hramAddress("hModel");
 
-struct StateInfo {
+// A named byte value: a runtime state or a Game Boy model.
+struct ByteValue {
     std::uint8_t value;
     const char* name;
     const char* meaning;
 };
 
+// The value named `name` in `table`.
+consteval std::uint8_t valueNamed(std::span<const ByteValue> table, std::string_view name) {
+    for (const ByteValue& entry : table) {
+        if (entry.name == name) {
+            return entry.value;
+        }
+    }
+    throw "no entry has this name";
+}
+
 // The values of hRuntimeState.
 // clang-format off
-inline constexpr StateInfo STATES[] = {
+inline constexpr ByteValue STATES[] = {
     {0, "STATE_BOOTING",           "booting"},
     {1, "STATE_MENU",              "the menu is shown"},
     {2, "STATE_RUNNING",           "a program runs"},
@@ -102,29 +117,43 @@ inline constexpr StateInfo STATES[] = {
 };
 // clang-format on
 
-consteval std::uint8_t stateValue(std::string_view name) {
-    for (const StateInfo& state : STATES) {
-        if (state.name == name) {
-            return state.value;
-        }
-    }
-    throw "no state has this name";
-}
-
 enum RuntimeState : std::uint8_t {
-    STATE_BOOTING = stateValue("STATE_BOOTING"),
-    STATE_MENU = stateValue("STATE_MENU"),
-    STATE_RUNNING = stateValue("STATE_RUNNING"),
-    STATE_WAITING_FOR_INPUT = stateValue("STATE_WAITING_FOR_INPUT"),
-    STATE_ENDED = stateValue("STATE_ENDED"),
+    STATE_BOOTING = valueNamed(STATES, "STATE_BOOTING"),
+    STATE_MENU = valueNamed(STATES, "STATE_MENU"),
+    STATE_RUNNING = valueNamed(STATES, "STATE_RUNNING"),
+    STATE_WAITING_FOR_INPUT = valueNamed(STATES, "STATE_WAITING_FOR_INPUT"),
+    STATE_ENDED = valueNamed(STATES, "STATE_ENDED"),
 };
 
-// The tape is the whole of WRAM: the runtime wraps the cell pointer with bit operations that hold
-// for exactly this range.
+// The values of hModel.
+// clang-format off
+inline constexpr ByteValue MODELS[] = {
+    {0, "MODEL_DMG", "a Game Boy, Pocket or Super Game Boy: normal speed, four greys"},
+    {1, "MODEL_CGB", "a Game Boy Color: double speed, colour"},
+    {2, "MODEL_AGB", "a Game Boy Advance: as the Game Boy Color"},
+};
+// clang-format on
+
+enum Model : std::uint8_t {
+    MODEL_DMG = valueNamed(MODELS, "MODEL_DMG"),
+    MODEL_CGB = valueNamed(MODELS, "MODEL_CGB"),
+    MODEL_AGB = valueNamed(MODELS, "MODEL_AGB"),
+};
+
+// The tape follows the model: all of the Game Boy's WRAM, all of the Game Boy Color's (bank 0 at
+// 0xC000, then banks 1..7 in turn at 0xD000, selected by SVBK). The runtime wraps the cell pointer
+// with code written for exactly these sizes.
 constexpr std::uint16_t TAPE_START = 0xC000;  // address of the first cell
-constexpr int TAPE_SIZE = 8192;               // cells, one byte each
+constexpr int TAPE_SIZE = 8192;               // cells on a Game Boy, Pocket or Super Game Boy, one byte each
+constexpr int TAPE_SIZE_COLOUR = 32768;       // cells on a Game Boy Color or Advance
 constexpr unsigned WRAM_START = 0xC000;
 constexpr unsigned WRAM_END = 0xE000;
+constexpr int WRAM_SIZE_COLOUR = 32768;  // the 4 KiB at 0xC000 and seven banks of 4 KiB at 0xD000
+
+// The cells of the tape on `model`.
+constexpr int tapeSize(Model model) {
+    return model == MODEL_DMG ? TAPE_SIZE : TAPE_SIZE_COLOUR;
+}
 
 // What the checks call when they fail (declared only: no constant expression can call them).
 void Check_failed_an_HRAM_name_is_h_and_PascalCase();
@@ -132,9 +161,10 @@ void Check_failed_an_HRAM_name_given_twice();
 void Check_failed_a_variable_is_one_byte_or_a_private_buffer();
 void Check_failed_a_public_variable_after_a_private_one();
 void Check_failed_the_HRAM_variables_reach_past_HRAM();
-void Check_failed_a_state_name_given_twice();
-void Check_failed_a_second_state_with_the_same_value();
+void Check_failed_a_name_given_twice();
+void Check_failed_a_second_value_with_the_same_number();
 void Check_failed_the_tape_must_lie_in_WRAM();
+void Check_failed_the_colour_models_tape_must_hold_TAPE_SIZE_to_32768_cells();
 
 consteval bool isPascalCase(std::string_view name) {
     if (name.size() < 2 || name[0] != 'h' || name[1] < 'A' || name[1] > 'Z') return false;
@@ -167,18 +197,19 @@ consteval bool checkHramVariables(std::span<const HramVariable> variables) {
 }
 static_assert(checkHramVariables(HRAM_VARIABLES));
 
-// Each state with a name and a value of its own.
-consteval bool checkStates(std::span<const StateInfo> states) {
-    for (const StateInfo& state : states) {
-        for (const StateInfo& other : states) {
-            if (&other == &state) continue;
-            if (std::string_view(other.name) == state.name) Check_failed_a_state_name_given_twice();
-            if (other.value == state.value) Check_failed_a_second_state_with_the_same_value();
+// Each state, and each model, with a name and a value of its own.
+consteval bool checkValues(std::span<const ByteValue> table) {
+    for (const ByteValue& entry : table) {
+        for (const ByteValue& other : table) {
+            if (&other == &entry) continue;
+            if (std::string_view(other.name) == entry.name) Check_failed_a_name_given_twice();
+            if (other.value == entry.value) Check_failed_a_second_value_with_the_same_number();
         }
     }
     return true;
 }
-static_assert(checkStates(STATES));
+static_assert(checkValues(STATES));
+static_assert(checkValues(MODELS));
 
 consteval bool checkTape(unsigned start, int size) {
     if (size < 1 || start < WRAM_START || start + static_cast<unsigned>(size) > WRAM_END) {
@@ -187,6 +218,14 @@ consteval bool checkTape(unsigned start, int size) {
     return true;
 }
 static_assert(checkTape(TAPE_START, TAPE_SIZE));
+
+consteval bool checkColourTape(int size, int colourSize) {
+    if (colourSize < size || colourSize > WRAM_SIZE_COLOUR) {
+        Check_failed_the_colour_models_tape_must_hold_TAPE_SIZE_to_32768_cells();
+    }
+    return true;
+}
+static_assert(checkColourTape(TAPE_SIZE, TAPE_SIZE_COLOUR));
 
 // One past the last variable's byte.
 constexpr std::uint16_t HRAM_VARIABLES_END = [] {

@@ -6,7 +6,7 @@
 
 	.globl Boot
 	.globl FontGlyphs, FontSymbols, FONT_GLYPH_COUNT, FONT_SYMBOL_COUNT
-	.globl LcdOff, KeyboardDraw, MenuShow
+	.globl LcdOff, KeyboardDraw, MenuShow, ColourStart
 
 	.area HEADER (ABS)
 
@@ -39,7 +39,7 @@ Title:
 	; Written out: a gap would be filled with 0xFF by makebin.
 	.db 0,0,0,0,0,0,0,0,0,0,0
 HeaderFlags:
-	.db 0x00                ; DMG game (no colour flag)
+	.db 0x80                ; runs on every model, in colour on the Game Boy Color and Advance
 	.db 0x00,0x00           ; new licensee code
 	.db 0x00                ; no Super Game Boy functions
 	.db 0x00                ; cartridge type (fixer)
@@ -57,10 +57,15 @@ HeaderEnd:
 
 	.area _CODE
 
-; Boot: sets up stack, LCD, palette, font and keyboard, then shows the menu. Never returns.
+; Boot: finds the model, sets up stack, LCD, palette (on a colour model the double speed, the
+; colour palettes and attributes), font and keyboard, then shows the menu. Never returns.
 Boot:
 	di
 	ld sp,#STACK_TOP
+	; The boot ROM leaves the model in A (BOOT_A_COLOUR on a colour model) and B (bit 0 on an
+	; Advance); D and E keep them through the clearing of HRAM.
+	ld d,a
+	ld e,b
 	xor a
 	ldh (rIE),a
 	ldh (rIF),a
@@ -73,9 +78,26 @@ Boot:
 1$:	ld (hl+),a
 	dec c
 	jr nz,1$
+	CHECK_EQUAL MODEL_DMG, 0, Check_failed_Boot_tests_for_MODEL_DMG_as_0
+	ld a,d
+	cp #BOOT_A_COLOUR
+	ld a,#MODEL_DMG
+	ld b,#SC_START_INTERNAL
+	jr nz,2$
+	ld a,#MODEL_CGB
+	ld b,#SC_START_INTERNAL | SC_FAST
+	bit BOOT_B_ADVANCE_BIT,e
+	jr z,2$
+	ld a,#MODEL_AGB
+2$:	ldh (hModel),a
+	ld a,b
+	ldh (hSerialStart),a
 	call LcdOff
 	ld a,#0b11100100        ; colour 0 white .. colour 3 black
 	ldh (rBGP),a
+	ldh a,(hModel)
+	or a
+	call nz,ColourStart
 	xor a
 	ldh (rSCX),a
 	ldh (rSCY),a

@@ -9,13 +9,19 @@
 
 	.globl HintBar, HintTile
 	.globl MenuTitleBar, MenuHintBar, KeyboardHintBar, EndHintMenu, EndHintAgain
-	.globl VramPut
+	.globl VramPut, VramSetAttributes
 
 	.area _CODE
 
-; HintBar: draws a bar of SCREEN_COLUMNS tiles. Takes DE = its text (SCREEN_COLUMNS bytes: glyphs
-; and TILE_* symbols), HL = map address. Leaves HL past the bar. Clobbers AF, BC, DE.
+; HintBar: draws a bar of SCREEN_COLUMNS tiles, on a colour model in the accent. Takes DE = its
+; text (SCREEN_COLUMNS bytes: glyphs and TILE_* symbols), HL = map address. Leaves HL past the bar.
+; Clobbers AF, BC, DE.
 HintBar:
+	push hl
+	ld a,#ATTR_ACCENT
+	ld c,#SCREEN_COLUMNS
+	call VramSetAttributes
+	pop hl
 	ld c,#SCREEN_COLUMNS
 1$:	ld a,(de)
 	inc de
@@ -24,7 +30,7 @@ HintBar:
 	jr nz,1$
 	ret
 
-; HintTile: draws one tile of a bar. Takes A = glyph or symbol, HL = map address. Leaves HL + 1.
+; HintTile: draws one tile of a bar (in its accent, which HintBar gave the cells). Takes A = glyph or symbol, HL = map address. Leaves HL + 1.
 ; Clobbers F, B.
 HintTile:
 	add a,#TILE_INVERT

@@ -2,7 +2,8 @@
 ; program run.
 ;
 ; Register conventions while a program runs:
-;   BC  tape cell pointer, always inside TAPE_START..TAPE_START+TAPE_SIZE-1
+;   BC  tape cell pointer, always inside TAPE_START..TAPE_START+TAPE_SIZE-1 (on a colour model
+;       0xC000..0xDFFF, with the cell's WRAM bank at 0xD000 selected: see TapeCarryColour)
 ;   DE  bytecode program counter (address in the bank window 0x4000..0x7FFF)
 ;   H   high byte of the handler page in use, never changed for good by a handler
 ;   L,A scratch; the dispatch overwrites both
@@ -18,7 +19,7 @@
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl RunProgram, ProgramEnd
+	.globl RunProgram, ProgramEnd, ClearTape
 	.globl ProgramOutput, KeyboardRead, KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset, ConsoleNewline
 	.globl LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses, HintBar, EndHintMenu, EndHintAgain, MenuShow, EntryRecord, SerialDrain
 
@@ -47,15 +48,20 @@
 	HANDLERS_IN_PAGE = HANDLERS_IN_PAGE + 1
 	.endm
 
-; The wrap with res 5,b and set 6,b works for exactly this tape: 0xC000..0xDFFF.
+; The wrap with res 5,b and set 6,b works for exactly this tape: 0xC000..0xDFFF; on a colour
+; model TapeCarryColour and TapeBorrowColour work for exactly bank 0 and banks 1..7 at 0xD000.
 	CHECK_EQUAL TAPE_START, 0xC000, Check_failed_the_tape_wrap_needs_TAPE_START_0xC000
 	CHECK_EQUAL TAPE_SIZE, 0x2000, Check_failed_the_tape_wrap_needs_TAPE_SIZE_0x2000
+	CHECK_EQUAL TAPE_SIZE_COLOUR, ^/0x1000 * (TAPE_WINDOW_LAST_BANK + 1)/, Check_failed_the_colour_tape_wrap_needs_TAPE_SIZE_COLOUR_of_all_eight_banks
+	CHECK_EQUAL ^/TAPE_START + 0x1000/, TAPE_WINDOW, Check_failed_the_colour_tape_wrap_needs_bank_0_below_the_window
+	CHECK_EQUAL HANDLER_PAGE_BANKED_COLOUR, ^/HANDLER_PAGE_BANKED + HANDLER_PAGES_COLOUR/, Check_failed_RunProgram_needs_the_colour_pages_at_one_distance
 
 ; One handler page at high * 0x100. There are two pages, alike but for the loop jumps: with
 ; banked = 0 they take only the target address (the program's code lies in one bank, so the
 ; bank never changes); with banked = 1 they compare the target bank with hBank and select
-; it when it differs. The ?-arguments give each page its own labels.
-	.macro HANDLER_PAGE high, banked, ?Base, ?Dispatch, ?LoopJump, ?LoopSkip, ?LoopBankSwitch, ?SelectBank, ?PageCarry, ?WrapHighBit5, ?PageBorrow, ?OutputCell, ?InputCell, ?InputDone, ?EndProgram, ?End
+; it when it differs. Each comes twice: with colour = 1 the rare page crossings go on to the
+; colour models' bank switches. The ?-arguments give each page its own labels.
+	.macro HANDLER_PAGE high, banked, colour, ?Base, ?Dispatch, ?LoopJump, ?LoopSkip, ?LoopBankSwitch, ?SelectBank, ?PageCarry, ?WrapHighBit5, ?PageBorrow, ?OutputCell, ?InputCell, ?InputDone, ?EndProgram, ?End
 	.org high * 0x100
 Base:
 	HANDLERS_IN_PAGE = 0
@@ -104,10 +110,14 @@ Dispatch:
 ; from >. Past the last cell the high byte becomes 0xE0; clearing bit 5 wraps it to 0xC0, and
 ; no tape page has bit 5 set.
 PageCarry:
+	.if colour
+	jp TapeCarryColour
+	.else
 	inc b
 WrapHighBit5:
 	res 5,b
 	DISPATCH
+	.endif
 
 ; ] : jump back past the matching [ while the cell is nonzero, else step over the operands.
 ; The operands are target high, target low, target bank.
@@ -159,9 +169,13 @@ LoopSkip:
 ; the high byte becomes 0xBF; setting bit 6 and then clearing bit 5 makes it 0xDF and leaves
 ; every tape page unchanged.
 PageBorrow:
+	.if colour
+	jp TapeBorrowColour
+	.else
 	dec b
 	set 6,b
 	jr WrapHighBit5
+	.endif
 
 ; +n and -n : 17 M-cycles.
 	HANDLER Base, OP_INC_N
@@ -257,8 +271,10 @@ End:
 	.endm
 
 	.area HANDLERS (ABS)
-	HANDLER_PAGE HANDLER_PAGE_ONE_BANK, 0
-	HANDLER_PAGE HANDLER_PAGE_BANKED, 1
+	HANDLER_PAGE HANDLER_PAGE_ONE_BANK, 0, 0
+	HANDLER_PAGE HANDLER_PAGE_BANKED, 1, 0
+	HANDLER_PAGE HANDLER_PAGE_ONE_BANK_COLOUR, 0, 1
+	HANDLER_PAGE HANDLER_PAGE_BANKED_COLOUR, 1, 1
 
 	.area _CODE
 
@@ -278,6 +294,9 @@ RunProgram:
 	call KeyboardReset
 	call LcdOn
 	call ClearTape
+	; A press made while the menu or the end screen gave way to the program (the colour models'
+	; tape takes some frames to clear) was meant for them: the keyboard must not type it.
+	call DropPresses
 	pop hl
 	push hl
 	call EntryRecord
@@ -320,7 +339,64 @@ RunProgram:
 	ld h,#HANDLER_PAGE_BANKED
 	jr nc,3$
 2$:	ld h,#HANDLER_PAGE_ONE_BANK
-3$:	ld bc,#TAPE_START
+	; A colour model's tape has its own pages.
+3$:	ldh a,(hModel)
+	or a
+	jr z,4$
+	ld a,h
+	add a,#HANDLER_PAGES_COLOUR
+	ld h,a
+4$:	ld bc,#TAPE_START
+	DISPATCH
+
+; The page crossings of the colour models' tape, from the handler pages of the colour models
+; (they keep H, the page). The pointer stays in 0xC000..0xDFFF; SVBK selects the bank at the
+; window 0xD000..0xDFFF, and is 1 while the pointer lies in bank 0 below it. So only a step out
+; of the window's top or bottom page switches banks: past the top into the next bank (past bank
+; 7 to cell 0), below the bottom into the bank before (from bank 1 into bank 0, no switch; below
+; cell 0 into bank 7's last page).
+; TapeCarryColour: C has carried out of page B. A step of > into the next page takes 21 M-cycles
+; (14 on the DMG), 38 out of the window's top into the next bank, 41 past the last cell.
+TapeCarryColour:
+	inc b
+	ld a,b
+	cp #>(TAPE_WINDOW + 0x1000)
+	jr z,1$
+	DISPATCH
+1$:	ld b,#>TAPE_WINDOW
+	ldh a,(rSVBK)
+	and #SVBK_BANK_MASK
+	inc a
+	cp #TAPE_WINDOW_LAST_BANK + 1
+	jr nz,2$
+	ld b,#>TAPE_START
+	ld a,#1
+2$:	ldh (rSVBK),a
+	DISPATCH
+
+; TapeBorrowColour: C has borrowed from page B. A step of < into the page below takes 27 M-cycles
+; (21 on the DMG), 37 out of the window's bottom into the bank before, 33 from bank 1 into bank 0,
+; 35 below cell 0.
+TapeBorrowColour:
+	dec b
+	ld a,b
+	cp #>TAPE_WINDOW - 1
+	jr z,1$
+	cp #>TAPE_START - 1
+	jr z,2$
+	DISPATCH
+	; Below the window: from bank 1 into bank 0, else into the bank before.
+1$:	ldh a,(rSVBK)
+	and #SVBK_BANK_MASK
+	dec a
+	jr z,3$
+	ldh (rSVBK),a
+	ld b,#>(TAPE_WINDOW + 0xFFF)
+3$:	DISPATCH
+	; Below cell 0: the last cell of bank 7.
+2$:	ld b,#>(TAPE_WINDOW + 0xFFF)
+	ld a,#TAPE_WINDOW_LAST_BANK
+	ldh (rSVBK),a
 	DISPATCH
 
 ; CodeInOneBank: tells whether a program's code lies in the selected bank, so that it can run
@@ -390,17 +466,32 @@ OpcodeLengths:
 
 	.area _CODE
 
-; ClearTape: sets every tape cell to 0. Clobbers AF, HL.
+; ClearTape: sets every tape cell to 0: on the DMG WRAM, on a colour model banks 7..2 at the
+; window, then bank 1 with bank 0 below it, which leaves SVBK at 1 for cell 0.
+; Clobbers AF, D, HL.
 ClearTape:
+	ld d,#1
 	ld hl,#TAPE_START
-	xor a
-1$:	ld (hl+),a
+	ldh a,(hModel)
+	or a
+	jr z,3$
+	ld d,#TAPE_WINDOW_LAST_BANK
+1$:	ld a,d
+	ldh (rSVBK),a
+	ld hl,#TAPE_START
+	dec a
+	jr z,3$
+	ld hl,#TAPE_WINDOW
+3$:	xor a
+2$:	ld (hl+),a
 	ld (hl+),a
 	ld (hl+),a
 	ld (hl+),a
 	; The tape ends at 0xE000, the first address with bit 5 of the high byte set.
 	bit 5,h
-	jr z,1$
+	jr z,2$
+	dec d
+	jr nz,1$
 	ret
 
 ; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own and

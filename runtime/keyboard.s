@@ -15,7 +15,7 @@
 	.include "memory.inc"
 
 	.globl KeyboardDraw, KeyboardRead, KeyboardReset
-	.globl VramPut, VramGet, NextPresses, HintBar, KeyboardHintBar
+	.globl VramPut, VramGet, NextPresses, HintBar, KeyboardHintBar, VramSetAttributes
 	.globl ConsolePutByte, ConsoleNewline, ConsoleBackspace, ConsoleApplyView, MapRowAddress
 
 ; The window (rule + key rows) must leave at least one console row above it.
@@ -83,7 +83,8 @@ CursorKey:
 	ret
 
 ; MarkCursor: redraws the key under the cursor, all its columns, inverted (A = TILE_INVERT) or
-; plain (A = 0). Clobbers AF, BC, DE, HL.
+; plain (A = 0); on a colour model the inverted key in the accent, the plain one in ink.
+; Clobbers AF, BC, DE, HL.
 MarkCursor:
 	ld c,a
 	ld hl,#KeyboardKeyWidths
@@ -113,6 +114,22 @@ MarkCursor:
 	add a,l
 	ld l,a
 	pop af
+	push af
+	push bc
+	push de
+	push hl
+	ld b,a
+	CHECK_EQUAL ATTR_INK, 0, Check_failed_MarkCursor_gives_a_plain_key_ATTR_INK_as_0
+	ld a,c
+	or a
+	jr z,2$
+	ld a,#ATTR_ACCENT
+2$:	ld c,b
+	call VramSetAttributes
+	pop hl
+	pop de
+	pop bc
+	pop af
 1$:	push af
 	ld a,(de)
 	inc de
@@ -124,19 +141,31 @@ MarkCursor:
 	ret
 
 ; ShowCaret and HideCaret: draw and take away the caret at the console's cursor, where the next
-; typed key goes. A full line's cursor lies past the screen's columns: there it is not seen.
-; Clobbers AF, B, HL.
+; typed key goes; on a colour model the caret is in the accent, and its cell goes back to ink for
+; the key or the output that takes it. A full line's cursor lies past the screen's columns: there
+; it is not seen. Clobbers AF, B, HL.
 ShowCaret:
-	ld a,#TILE_CARET
+	ld a,#ATTR_ACCENT
+	ld b,#TILE_CARET
 	jr PutAtCursor
 HideCaret:
+	CHECK_EQUAL ATTR_INK, 0, Check_failed_HideCaret_gives_ATTR_INK_as_0
+	CHECK_EQUAL TILE_BLANK, 0, Check_failed_HideCaret_gives_TILE_BLANK_as_0
 	xor a
-PutAtCursor:
 	ld b,a
+PutAtCursor:
+	push bc
+	ld c,a
 	ldh a,(hCursorHigh)
 	ld h,a
 	ldh a,(hCursorLow)
 	ld l,a
+	push hl
+	ld a,c
+	ld c,#1
+	call VramSetAttributes
+	pop hl
+	pop bc
 	ld a,b
 	jp VramPut
 
@@ -230,6 +259,7 @@ KeyUnderCursor:
 	call CountButtonEvent
 	ld a,c
 	call LineAppend
+	call HideCaret          ; its cell back to ink for the key
 	ld a,c
 	call ConsolePutByte
 	call ShowCaret

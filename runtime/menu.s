@@ -11,7 +11,7 @@
 
 	.globl MenuShow, EntryRecord
 	.globl RunProgram, LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses
-	.globl VramPut, VramFill, MapRowAddress, GlyphTile
+	.globl VramPut, VramFill, MapRowAddress, GlyphTile, VramSetAttributes
 	.globl HintBar, HintTile, MenuTitleBar, MenuHintBar
 
 MENU_MARK = '>'
@@ -270,7 +270,24 @@ MenuDrawRow:
 1$:	xor a
 	push af                 ; the tiles' offset: 0, or MENU_SELECTION for the selection
 	ld a,#MENU_NO_MARK
-2$:	call VramPut
+	; On a colour model the selection's row is in the accent, every other row in ink.
+2$:	ld b,a
+	pop af
+	push af
+	push bc
+	push de
+	push hl
+	CHECK_EQUAL ATTR_INK, 0, Check_failed_MenuDrawRow_gives_a_plain_row_ATTR_INK_as_0
+	or a
+	jr z,7$
+	ld a,#ATTR_ACCENT
+7$:	ld c,#SCREEN_COLUMNS
+	call VramSetAttributes
+	pop hl
+	pop de
+	pop bc
+	ld a,b
+	call VramPut
 	push hl
 	ld h,d
 	ld l,e

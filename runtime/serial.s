@@ -26,7 +26,7 @@
 ; The serial interrupt: the transfer that ended is followed by the next byte of the ring, if
 ; there is one. The vectors after it are never taken (no interrupt above it is enabled), and it
 ; keeps every register of the code it interrupts, flags included: the interpreter keeps its
-; whole state in BC, DE and H. 53 M-cycles with a byte to send, the call included.
+; whole state in BC, DE and H. 54 M-cycles with a byte to send, the call included.
 	.org SERIAL_VECTOR
 SerialInterrupt:
 	push af
@@ -42,7 +42,7 @@ SerialInterrupt:
 	ld l,a
 	ld a,(hl)
 	ldh (rSB),a
-	ld a,#SC_START_INTERNAL
+	ldh a,(hSerialStart)
 	ldh (rSC),a
 	pop hl
 	pop af
@@ -91,9 +91,9 @@ ProgramOutput:
 	jp ConsolePutByte
 2$:	ld a,l
 	ldh (rSB),a
-	ld a,#SC_START_INTERNAL
+	ldh a,(hSerialStart)
 	ldh (rSC),a
-	ldh (hSerialBusy),a     ; SC_START_INTERNAL is not zero
+	ldh (hSerialBusy),a     ; hSerialStart is not zero
 	ei
 	ld a,l
 	jp ConsolePutByte

@@ -123,7 +123,9 @@ LcdOn:
 	jr z,1$
 	ret
 
-; ClearBgMap: fills the whole background map with blank tiles. The LCD must be off.
+; ClearBgMap: fills the whole background map with blank tiles, and on a colour model gives every
+; cell of it ink, so that no bar or selection left in the accent colours what comes next. The LCD
+; must be off.
 ; Clobbers AF, HL.
 ClearBgMap:
 	ld hl,#vBgMap
@@ -132,4 +134,18 @@ ClearBgMap:
 	ld a,h
 	cp #>vWinMap
 	jr nz,1$
+	ldh a,(hModel)
+	or a
+	ret z
+	ld a,#1
+	ldh (rVBK),a
+	ld hl,#vBgMap
+	CHECK_EQUAL ATTR_INK, 0, Check_failed_ClearBgMap_gives_ATTR_INK_as_0
+2$:	xor a
+	ld (hl+),a
+	ld a,h
+	cp #>vWinMap
+	jr nz,2$
+	xor a
+	ldh (rVBK),a
 	ret

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "PlayerOptions.h"
 
 namespace zorv::player {
@@ -22,6 +24,17 @@ TEST(ParsePlayerOptions, OptionsBeforeOrAfterTheRom) {
     EXPECT_EQ(parsed.options.inputPath, "");
     EXPECT_EQ(parsed.options.maxFrames, DEFAULT_MAX_FRAMES);
     EXPECT_FALSE(parsed.options.cycles);
+    EXPECT_EQ(parsed.options.model, GameBoyModel::DMG);
+}
+
+TEST(ParsePlayerOptions, Models) {
+    const std::pair<const char*, GameBoyModel> models[] = {
+        {"dmg", GameBoyModel::DMG}, {"cgb", GameBoyModel::CGB}, {"agb", GameBoyModel::AGB}};
+    for (const auto& [name, model] : models) {
+        ParsedPlayerOptions parsed = parsePlayerOptions({"--model", name, "demo.gb"});
+        ASSERT_EQ(parsed.error, "") << name;
+        EXPECT_EQ(parsed.options.model, model) << name;
+    }
 }
 
 // --help anywhere asks for the usage alone, no ROM needed; as an option's value it is only a name.
@@ -63,6 +76,10 @@ TEST(ParsePlayerOptions, Errors) {
          "--max-frames needs a positive whole number, not '99999999999999999999'"},
         {{"a.gb", "-x"}, "more than one ROM given ('a.gb', '-x')"},
         {{"a.gb", "--fast"}, "unknown option '--fast'"},
+        {{"a.gb", "--model"}, "--model needs a value"},
+        {{"a.gb", "--model", "CGB"}, "--model is dmg, cgb or agb, not 'CGB'"},
+        {{"a.gb", "--model", "sgb"}, "--model is dmg, cgb or agb, not 'sgb'"},
+        {{"a.gb", "--model", ""}, "--model is dmg, cgb or agb, not ''"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parsePlayerOptions(c.arguments).error, c.error);

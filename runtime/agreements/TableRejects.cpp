@@ -7,8 +7,8 @@
 namespace {
 
 using zorv::runtime::Access;
+using zorv::runtime::ByteValue;
 using zorv::runtime::HramVariable;
-using zorv::runtime::StateInfo;
 constexpr const auto& REAL = zorv::keyboard::ROWS;
 
 #if defined(CASE_hram_name_twice)
@@ -31,15 +31,22 @@ static_assert(zorv::runtime::checkHramVariables(TABLE));
 constexpr HramVariable TABLE[] = {{"hRing", 120, Access::Private, ""}, {"hMore", 8, Access::Private, ""}};
 static_assert(zorv::runtime::checkHramVariables(TABLE));
 #elif defined(CASE_state_value_twice)
-constexpr StateInfo TABLE[] = {{3, "STATE_A", ""}, {3, "STATE_B", ""}};
-static_assert(zorv::runtime::checkStates(TABLE));
+constexpr ByteValue TABLE[] = {{3, "STATE_A", ""}, {3, "STATE_B", ""}};
+static_assert(zorv::runtime::checkValues(TABLE));
 #elif defined(CASE_state_name_twice)
-constexpr StateInfo TABLE[] = {{1, "STATE_A", ""}, {2, "STATE_A", ""}};
-static_assert(zorv::runtime::checkStates(TABLE));
+constexpr ByteValue TABLE[] = {{1, "STATE_A", ""}, {2, "STATE_A", ""}};
+static_assert(zorv::runtime::checkValues(TABLE));
+#elif defined(CASE_model_value_twice)
+constexpr ByteValue TABLE[] = {{0, "MODEL_DMG", ""}, {1, "MODEL_CGB", ""}, {1, "MODEL_AGB", ""}};
+static_assert(zorv::runtime::checkValues(TABLE));
 #elif defined(CASE_tape_past_wram)
 static_assert(zorv::runtime::checkTape(0xC000, 8193));
 #elif defined(CASE_tape_below_wram)
 static_assert(zorv::runtime::checkTape(0xBFFF, 1));
+#elif defined(CASE_colour_tape_past_wram)
+static_assert(zorv::runtime::checkColourTape(8192, 32769));
+#elif defined(CASE_colour_tape_below_the_tape)
+static_assert(zorv::runtime::checkColourTape(8192, 4096));
 #elif defined(CASE_keyboard_key_twice)
 constexpr std::string_view ROWS[] = {"ABCDEFGHIA", REAL[1], REAL[2], REAL[3], REAL[4],
                                      REAL[5],      REAL[6], REAL[7], REAL[8], REAL[9]};

@@ -1,15 +1,17 @@
-// zorv_cycles_until ROM PROGRAM ADDRESS: the M-cycles from the start of the ROM's program number
-// PROGRAM (the runtime's state becoming "running") until the CPU first reaches ADDRESS
-// (hexadecimal), counted instruction by instruction. Given the address of the runtime's
-// ProgramEnd, it measures the program's own work, without the wait for the serial port that comes
-// before "[end]", and without the end screen, whose LCD waits depend on where in a frame it comes.
-// zorv_cycles_until ROM PROGRAM ADDRESS FROM TO: the same, and on a second line the M-cycles of
-// that count spent in the interrupt handler at FROM..TO (hexadecimal, TO excluded; the vector's
-// jump to it and the interrupt's dispatch included) and how many times it ran.
+// zorv_cycles_until ROM PROGRAM ADDRESS [--model dmg|cgb|agb] [--routine ROUTINE] [--apart FROM TO]: the M-cycles
+// from the start of the ROM's program number PROGRAM (the runtime's state becoming "running") until the CPU first
+// reaches ADDRESS (hexadecimal), counted instruction by instruction. Given the address of the runtime's ProgramEnd, it
+// measures the program's own work, without the wait for the serial port that comes before "[end]", and without the end
+// screen, whose LCD waits depend on where in a frame it comes. On the model given (dmg by default).
+// With --routine (hexadecimal), a next line gives the M-cycles of the first call of it on the way into the program,
+// from its first instruction until it returns (the tape's clear, say).
+// With --apart, a next line gives the M-cycles of the total spent in the interrupt handler at FROM..TO (hexadecimal,
+// TO excluded; the vector's jump to it and the interrupt's dispatch included) and how many times it ran.
 #include <mgba/core/core.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Emulator.h"
 #include "FrameRunner.h"
@@ -23,27 +25,50 @@ namespace {
 
 constexpr long long STEP_LIMIT = 2'000'000'000LL;
 
+std::uint16_t readRegister(const Emulator& emulator, const char* name) {
+    std::uint16_t value = 0;
+    emulator.core->readRegister(emulator.core, name, &value);
+    return value;
+}
+
 std::uint16_t programCounter(const Emulator& emulator) {
-    std::uint16_t pc = 0;
-    emulator.core->readRegister(emulator.core, "pc", &pc);
-    return pc;
+    return readRegister(emulator, "pc");
+}
+
+// One step, counted into `units` while a call of the routine at `routine` (0: none) runs.
+struct RoutineWatch {
+    std::uint16_t routine = 0;
+    std::uint16_t stackAtEntry = 0;  // SP when it was entered; 0 before
+    bool returned = false;
+    long long units = 0;
+};
+
+void stepWatching(Emulator& emulator, RoutineWatch& watch) {
+    if (watch.routine != 0 && watch.stackAtEntry == 0 && programCounter(emulator) == watch.routine) {
+        watch.stackAtEntry = readRegister(emulator, "sp");
+    }
+    std::int32_t before = clockNow(emulator);
+    stepInstruction(emulator);
+    if (watch.stackAtEntry != 0 && !watch.returned) {
+        watch.units += clockUnitsBetween(before, clockNow(emulator));
+        watch.returned = readRegister(emulator, "sp") > watch.stackAtEntry;
+    }
 }
 
 // Brings the runtime to the instruction that makes program `number` run: the menu's cursor is
 // moved with the player's presses, the A that starts it is held while single steps find the start.
-bool startExactly(Emulator& emulator, int number) {
+bool startExactly(Emulator& emulator, int number, RoutineWatch& watch) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
-    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000, .countCycles = false, .frames = 0,
-                       .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
+    FrameRunner runner{.emulator = emulator, .output = sink, .maxFrames = 100000};
     while (runtimeState(emulator) == STATE_BOOTING) {
-        stepInstruction(emulator);
+        stepWatching(emulator, watch);
     }
     while (runtimeState(emulator) == STATE_MENU && !outOfFrames(runner)) {
         int cursor = readWord(emulator, H_MENU_CURSOR_HIGH, H_MENU_CURSOR);
         if (cursor == number - 1) {
             setButtons(emulator, BUTTON_A);
             for (long long steps = 0; !hasStarted(runtimeState(emulator)) && steps < STEP_LIMIT; ++steps) {
-                stepInstruction(emulator);
+                stepWatching(emulator, watch);
             }
             setButtons(emulator, 0);
         } else {
@@ -57,26 +82,54 @@ bool startExactly(Emulator& emulator, int number) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 6) {
-        std::fprintf(stderr, "usage: zorv_cycles_until ROM PROGRAM ADDRESS [FROM TO]\n");
+    const char* const usage =
+        "usage: zorv_cycles_until ROM PROGRAM ADDRESS [--model dmg|cgb|agb] [--routine ROUTINE] "
+        "[--apart FROM TO]\n";
+    if (argc < 4) {
+        std::fputs(usage, stderr);
         return 2;
     }
+    auto hex = [](const char* text) { return static_cast<std::uint16_t>(std::strtoul(text, nullptr, 16)); };
+    std::string modelName = "dmg";
+    RoutineWatch watch;
+    bool handlerApart = false;
+    std::uint16_t handlerFrom = 0;
+    std::uint16_t handlerTo = 0;
+    for (int i = 4; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--model" && i + 1 < argc) {
+            modelName = argv[++i];
+        } else if (option == "--routine" && i + 1 < argc) {
+            watch.routine = hex(argv[++i]);
+        } else if (option == "--apart" && i + 2 < argc) {
+            handlerApart = true;
+            handlerFrom = hex(argv[++i]);
+            handlerTo = hex(argv[++i]);
+        } else {
+            modelName.clear();
+            break;
+        }
+    }
+    if (modelName != "dmg" && modelName != "cgb" && modelName != "agb") {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    GameBoyModel model = modelName == "cgb"   ? GameBoyModel::CGB
+                         : modelName == "agb" ? GameBoyModel::AGB
+                                              : GameBoyModel::DMG;
     int number = std::atoi(argv[2]);
     auto address = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 16));
-    bool handlerApart = argc == 6;
-    auto handlerFrom = handlerApart ? static_cast<std::uint16_t>(std::strtoul(argv[4], nullptr, 16)) : 0;
-    auto handlerTo = handlerApart ? static_cast<std::uint16_t>(std::strtoul(argv[5], nullptr, 16)) : 0;
     Emulator emulator;
     std::vector<std::uint8_t> rom;
     std::string error = readRomFile(argv[1], rom);
     if (error.empty()) {
-        error = startEmulator(emulator, std::move(rom), argv[1]);
+        error = startEmulator(emulator, std::move(rom), argv[1], model);
     }
     if (!error.empty()) {
         std::fprintf(stderr, "zorv_cycles_until: %s\n", error.c_str());
         return 2;
     }
-    if (!startExactly(emulator, number)) {
+    if (!startExactly(emulator, number, watch)) {
         std::fprintf(stderr, "zorv_cycles_until: program %d did not start\n", number);
         return 1;
     }
@@ -103,14 +156,18 @@ int main(int argc, char** argv) {
             handlerUnits += took;
         }
     }
+    std::int32_t perMCycle = unitsPerMCycle(emulator);
     stopEmulator(emulator);
     if (steps >= STEP_LIMIT) {
         std::fprintf(stderr, "zorv_cycles_until: 0x%04X not reached\n", address);
         return 1;
     }
-    std::printf("%lld\n", units / TIMING_UNITS_PER_M_CYCLE);
+    std::printf("%lld\n", units / perMCycle);
+    if (watch.routine != 0) {
+        std::printf("%lld\n", watch.returned ? watch.units / perMCycle : -1);
+    }
     if (handlerApart) {
-        std::printf("%lld %lld\n", handlerUnits / TIMING_UNITS_PER_M_CYCLE, handlerRuns);
+        std::printf("%lld %lld\n", handlerUnits / perMCycle, handlerRuns);
     }
     return 0;
 }

@@ -1,13 +1,15 @@
 // The console after 1,800 lines: every row on the screen must hold just its own line. The row
 // that scrolls in is cleared in one LCD window; a store that missed it would leave text from 32
 // rows before. Lines of 20, 1 and 1 glyphs take turns, and 3 does not divide the map's 32 rows,
-// so every map row gets long and short lines.
+// so every map row gets long and short lines. On the Game Boy and, at double speed, on the Game Boy
+// Color.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "ConsoleScreen.h"
 #include "FrameRunner.h"
+#include "Models.h"
 #include "OutputSink.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
@@ -17,7 +19,9 @@ namespace {
 
 using namespace zorv::player;
 
-TEST(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
+class ConsoleScroll : public ::testing::TestWithParam<GameBoyModel> {};
+
+TEST_P(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     // Cells: 0 the letter, 1 a newline, 2 and 3 the counts (30 x 20 rounds of three lines).
     std::string source = repeat("+", 65) + ">" + repeat("+", 10) + ">" + repeat("+", 30) + "[>" + repeat("+", 20) +
                          "[<<<" + repeat(".", 20) + ">.<+.>.<+.>.<-->>>-]<-]";
@@ -28,10 +32,9 @@ TEST(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "test.gb", {{"lines.bf", source}}).status, 0);
     Emulator emulator;
-    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
+    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
     test::OutputSink sink;
-    FrameRunner runner{.emulator = emulator, .output = sink.file, .maxFrames = 20000, .countCycles = false,
-                       .frames = 0, .cycles = {}, .bytesPassedOn = 0, .snapshot = {}};
+    FrameRunner runner{.emulator = emulator, .output = sink.file, .maxFrames = 20000};
     while (runtimeState(emulator) != STATE_ENDED && !outOfFrames(runner)) {
         advanceFrame(runner);
     }
@@ -45,6 +48,8 @@ TEST(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
     EXPECT_EQ(consoleRow(emulator, CONSOLE_ROWS - 1), inverted(" A: run it again    "));
     stopEmulator(emulator);
 }
+
+ON_EVERY_MODEL(ConsoleScroll);
 
 }  // namespace
 }  // namespace zorv::emulator

@@ -1,10 +1,14 @@
 // zorvPlay --cycles against a ROM whose cycle count is known instruction by instruction: a hand-made
 // image that plays the runtime's part (state "running", then N one-cycle NOPs, then state "ended") without
-// interrupts, so that nothing but those instructions runs between the two state writes.
+// interrupts, so that nothing but those instructions runs between the two state writes; on every model,
+// at either speed of the colour models. The M-cycles are the same everywhere, the emulated time follows
+// the speed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "RomBuilds.h"
 #include "RuntimeInterface.h"
@@ -19,6 +23,24 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t SERIAL_DATA = 0xFF01;     // SB
 constexpr std::uint16_t SERIAL_CONTROL = 0xFF02;  // SC
 constexpr std::uint8_t SERIAL_START_INTERNAL = 0x81;
+constexpr std::uint16_t JOYPAD = 0xFF00;        // P1
+constexpr std::uint16_t SPEED_SWITCH = 0xFF4D;  // KEY1 on the colour models
+constexpr std::size_t COLOUR_FLAG = 0x143;      // 0x80: the cartridge runs on every model
+// M-cycles a second: the CPU's 4,194,304 clocks, 4 an M-cycle, twice as many at double speed.
+constexpr double M_CYCLES_PER_SECOND = 1'048'576.0;
+
+// What zorvPlay prints for a run of `cycles` M-cycles at the given speed.
+std::string countLines(long long cycles, bool doubleSpeed) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", cycles / M_CYCLES_PER_SECOND / (doubleSpeed ? 2 : 1));
+    return "cycles: " + std::to_string(cycles) + "\nseconds: " + seconds + "\n";
+}
+
+struct Machine {
+    const char* model;  // zorvPlay's --model
+    bool doubleSpeed;   // the image switches to double speed before its start
+};
+constexpr Machine MACHINES[] = {{"dmg", false}, {"cgb", false}, {"cgb", true}, {"agb", true}};
 
 // SM83 code: write `value` to the byte at `address` in 0xFF00..0xFFFF (ld a,n: 2 cycles;
 // ldh [n],a: 3).
@@ -42,17 +64,24 @@ Bytes calibrationDirectory(const ScratchDir& directory) {
 }
 
 // Writes a 32 KiB image: entry jump, the title ZORV, a one-program directory, and at 0x150 the
-// code: two serial bytes, program number 1, state "running", `nops` NOPs, state "ended", then a
+// code: with `doubleSpeed` the speed switch (no interrupt enabled, no joypad line selected, KEY1 armed,
+// STOP), two serial bytes, program number 1, state "running", `nops` NOPs, state "ended", then a
 // loop on itself. Between the end of the first state store and the end of the second lie the
 // NOPs (1 cycle each) and the final ld and ldh (2 + 3 cycles).
-Bytes calibrationImage(const ScratchDir& directory, int nops) {
+Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) {
     Bytes image(0x8000, 0);
     const std::uint8_t entry[] = {0x00, 0xC3, 0x50, 0x01};  // nop; jp 0x0150
     std::copy(std::begin(entry), std::end(entry), image.begin() + 0x100);
     std::copy_n("ZORV", 4, image.begin() + 0x134);
+    image[COLOUR_FLAG] = 0x80;
     Bytes database = calibrationDirectory(directory);
     std::copy(database.begin(), database.end(), image.begin() + DATABASE_BASE);
     Bytes code;
+    if (doubleSpeed) {
+        storeHigh(code, JOYPAD, 0x30);
+        storeHigh(code, SPEED_SWITCH, 1);
+        code.insert(code.end(), {0x10, 0x00});  // stop
+    }
     for (std::uint8_t byte : {'o', 'k'}) {
         storeHigh(code, SERIAL_DATA, byte);
         storeHigh(code, SERIAL_CONTROL, SERIAL_START_INTERNAL);
@@ -68,20 +97,25 @@ Bytes calibrationImage(const ScratchDir& directory, int nops) {
 }
 
 TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
-    for (int nops : {0, 1, 2, 1000, 11000}) {
-        ScratchDir directory;
-        Bytes image = calibrationImage(directory, nops);
-        writeFile(directory.path / "cal.gb", std::string(image.begin(), image.end()));
-        ASSERT_EQ(runTool(directory.path, binPath("RGBFIX.EXE"), {"-q", "-v", "-b00", "cal.gb"}).status, 0);
-        ToolRun run = runTool(directory.path, binPath("zorvPlay"), {"cal.gb", "--cycles", "--max-frames", "100"});
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, "ok");
-        EXPECT_EQ(run.err, "cycles: " + std::to_string(nops + 5) + "\n") << nops << " NOPs";
+    for (const Machine& machine : MACHINES) {
+        for (int nops : {0, 1, 2, 1000, 11000}) {
+            ScratchDir directory;
+            Bytes image = calibrationImage(directory, nops, machine.doubleSpeed);
+            writeFile(directory.path / "cal.gb", std::string(image.begin(), image.end()));
+            ASSERT_EQ(runTool(directory.path, binPath("RGBFIX.EXE"), {"-q", "-v", "-b00", "cal.gb"}).status, 0);
+            ToolRun run = runTool(directory.path, binPath("zorvPlay"),
+                                  {"cal.gb", "--cycles", "--max-frames", "100", "--model", machine.model});
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, "ok");
+            EXPECT_EQ(run.err, countLines(nops + 5, machine.doubleSpeed))
+                << nops << " NOPs on " << machine.model << (machine.doubleSpeed ? " at double speed" : "");
+        }
     }
 }
 
 // On the real runtime: the count comes on its own line, does not disturb the output, and grows
-// with the work the program does.
+// with the work the program does. The runtime runs at double speed on the colour models: the
+// emulated time of its M-cycles tells.
 TEST(CycleCount, RealProgramsReportTheirCount) {
     ScratchDir directory;
     std::string shortProgram = "++++++++[>++++++++<-]>+.";
@@ -89,17 +123,21 @@ TEST(CycleCount, RealProgramsReportTheirCount) {
     std::string longProgram = "++++++++[>++++++++<-]>+";
     for (int i = 0; i < 300; ++i) longProgram += "+-";
     longProgram += ".";
-    long long counts[2] = {0, 0};
-    int k = 0;
-    for (const std::string& source : {shortProgram, longProgram}) {
-        ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
-        CountedRun counted = playCounted(directory.path, "test.gb", {"--max-frames", "2000"});
-        EXPECT_EQ(counted.run.status, 0);
-        EXPECT_EQ(counted.run.out, "A");
-        ASSERT_GT(counted.cycles, 0) << counted.run.err;
-        counts[k++] = counted.cycles;
+    for (const Machine& machine : {MACHINES[0], MACHINES[2], MACHINES[3]}) {
+        long long counts[2] = {0, 0};
+        int k = 0;
+        for (const std::string& source : {shortProgram, longProgram}) {
+            ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
+            CountedRun counted =
+                playCounted(directory.path, "test.gb", {"--max-frames", "2000", "--model", machine.model});
+            EXPECT_EQ(counted.run.status, 0);
+            EXPECT_EQ(counted.run.out, "A");
+            ASSERT_GT(counted.cycles, 0) << counted.run.err;
+            EXPECT_EQ(counted.run.err, countLines(counted.cycles, machine.doubleSpeed)) << machine.model;
+            counts[k++] = counted.cycles;
+        }
+        EXPECT_GT(counts[1], counts[0]) << machine.model;
     }
-    EXPECT_GT(counts[1], counts[0]);
 }
 
 // The count ends where the program does, after the runtime has sent its last byte; the frame of
@@ -107,14 +145,22 @@ TEST(CycleCount, RealProgramsReportTheirCount) {
 // must get out after it too. Output lengths that end at different points of a transfer.
 TEST(CycleCount, ProgramsWhoseEndWaitsForTheSerialPortReportTheirCount) {
     ScratchDir directory;
-    for (int bytes : {14, 40, 100, 101, 300}) {
-        std::string source = "++++++++[>++++++++<-]>+" + std::string(bytes, '.');
-        ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
-        CountedRun counted = playCounted(directory.path, "test.gb", {"--max-frames", "2000"});
-        EXPECT_EQ(counted.run.status, 0) << bytes << " bytes: " << counted.run.err;
-        EXPECT_EQ(counted.run.out, std::string(bytes, 'A'));
-        // The serial port takes 1,024 M-cycles a byte, and the end waits for the last.
-        EXPECT_GE(counted.cycles, 1024LL * bytes) << bytes << " bytes";
+    // The serial port takes 1,024 M-cycles a byte on the DMG's clock, 32 on the colour models' fast
+    // one (at either speed), and the end waits for the last.
+    const std::pair<const char*, long long> transfers[] = {{"dmg", 1024}, {"cgb", 32}};
+    for (const auto& [model, cyclesPerByte] : transfers) {
+        for (int bytes : {14, 40, 100, 101, 300}) {
+            std::string source = "++++++++[>++++++++<-]>+" + std::string(bytes, '.');
+            ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
+            CountedRun counted = playCounted(directory.path, "test.gb", {"--max-frames", "2000", "--model", model});
+            EXPECT_EQ(counted.run.status, 0) << bytes << " bytes: " << counted.run.err;
+            EXPECT_EQ(counted.run.out, std::string(bytes, 'A'));
+            EXPECT_GE(counted.cycles, cyclesPerByte * bytes) << bytes << " bytes on " << model;
+            // Behind the console the fast clock keeps up: the end does not wait for the slow one.
+            if (cyclesPerByte < 1024) {
+                EXPECT_LT(counted.cycles, 1024LL * bytes) << bytes << " bytes on " << model;
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "KeyboardKeys.h"
 #include "KeyboardLayout.h"
 #include "MenuSelect.h"
+#include "Models.h"
 #include "ScreenSession.h"
 
 namespace zorv::emulator {
@@ -49,9 +50,12 @@ std::string expectedRow(int row, KeyPosition cursor) {
     return tiles;
 }
 
-TEST(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
+// The same tiles on the Game Boy and on the Game Boy Color.
+class KeyboardScreen : public ::testing::TestWithParam<GameBoyModel> {};
+
+TEST_P(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
     ScreenSession session;
-    ASSERT_EQ(startSession(session, {{"p.bf", ","}}), "");
+    ASSERT_EQ(startSession(session, {{"p.bf", ","}}, 2000, GetParam()), "");
     ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
     const Emulator& emulator = session.emulator;
     EXPECT_EQ(windowRow(emulator, 0), inverted(" START:\x01 SELECT:END "));
@@ -68,6 +72,8 @@ TEST(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
         }
     }
 }
+
+ON_EVERY_MODEL(KeyboardScreen);
 
 }  // namespace
 }  // namespace zorv::emulator

@@ -14,6 +14,7 @@
 #include "KeyboardKeys.h"
 #include "KeyboardLayout.h"
 #include "MenuSelect.h"
+#include "Models.h"
 #include "OutputSink.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
@@ -29,7 +30,8 @@ constexpr int SCREEN_COLUMNS = CONSOLE_COLUMNS;
 // Reads a byte at a time and echoes it until end of input (which leaves the cell at zero).
 const char* const ECHO = ",[.[-],]";
 
-class LineEditing : public ::testing::Test {
+// On the Game Boy and on the Game Boy Color (double speed).
+class LineEditing : public ::testing::TestWithParam<GameBoyModel> {
 protected:
     // Ends input on an empty line, so that the echo ends, and leaves what it sent.
     std::string serialAtTheEnd() {
@@ -38,15 +40,16 @@ protected:
         return serial();
     }
 
-    void TearDown() override { stopEmulator(emulator); }
+    void TearDown() override {
+        stopEmulator(emulator);
+    }
 
     // Builds `source` alone into a ROM and runs it up to its first read.
     void start(const std::string& source) {
         ASSERT_EQ(buildRom(directory.path, "test.gb", {{"p.bf", source}}).status, 0);
-        ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
-        runner = std::make_unique<FrameRunner>(
-            FrameRunner{.emulator = emulator, .output = sink.file, .maxFrames = 20000, .countCycles = false,
-                        .frames = 0, .cycles = {}, .bytesPassedOn = 0, .snapshot = {}});
+        ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
+        runner =
+            std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator, .output = sink.file, .maxFrames = 20000});
         startProgram(*runner, 1);
         waitFor(STATE_WAITING_FOR_INPUT);
     }
@@ -87,9 +90,13 @@ protected:
         return false;
     }
 
-    std::string serial() const { return sink.text(); }
+    std::string serial() const {
+        return sink.text();
+    }
 
-    std::string screenRow(int row) const { return consoleRow(emulator, row); }
+    std::string screenRow(int row) const {
+        return consoleRow(emulator, row);
+    }
 
     ScratchDir directory;
     test::OutputSink sink;
@@ -100,7 +107,7 @@ protected:
 // The caret's tile: it stands where the next key goes while the keyboard is up.
 const std::string CARET = "\x05";
 
-TEST_F(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
+TEST_P(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
     start(ECHO);
     type("tx");
     EXPECT_EQ(screenRow(0), "tx" + CARET);
@@ -124,7 +131,7 @@ TEST_F(LineEditing, BAndTheDeleteKeyTakeBackTheLastKey) {
     }
 }
 
-TEST_F(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
+TEST_P(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
     start(ECHO);
     type(std::string(SCREEN_COLUMNS + 1, 'A'));
     EXPECT_EQ(screenRow(1), "A" + CARET);
@@ -141,7 +148,7 @@ TEST_F(LineEditing, DeleteGoesBackOverTheWrapIntoTheRowAbove) {
 }
 
 // SELECT hands over what is typed, then one end of input; the next read asks the keyboard again.
-TEST_F(LineEditing, SelectMidLineHandsOverTheLineThenOneEndOfInput) {
+TEST_P(LineEditing, SelectMidLineHandsOverTheLineThenOneEndOfInput) {
     // Prints each byte read, and the cell cleared before each read, which an end of input leaves.
     start(",.[-],.[-],.[-],.");
     type("ab");
@@ -154,7 +161,7 @@ TEST_F(LineEditing, SelectMidLineHandsOverTheLineThenOneEndOfInput) {
     EXPECT_EQ(screenRow(1), "z");
 }
 
-TEST_F(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
+TEST_P(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
     constexpr int ROOM = zorv::keyboard::LINE_ROOM;
     start(ECHO);
     type(std::string(ROOM, 'A'));
@@ -168,7 +175,7 @@ TEST_F(LineEditing, AFullLineRefusesMoreKeysButTakesItsNewline) {
 // zorvPlay plans a step a frame: a new button each poll, diagonal moves, the keyboard's wraps. Lines
 // that walk every key backward, cross both wraps, repeat keys and end empty must be taken frame
 // for frame, without one fallback.
-TEST_F(LineEditing, TheTypistsPlansAreTakenFrameForFrame) {
+TEST_P(LineEditing, TheTypistsPlansAreTakenFrameForFrame) {
     start(ECHO);
     std::string lines;
     for (int value = 126; value >= 32; --value) lines += static_cast<char>(value);
@@ -179,7 +186,7 @@ TEST_F(LineEditing, TheTypistsPlansAreTakenFrameForFrame) {
 
 // A press the runtime does not take (its last poll saw the button down already) is noticed by the
 // missing button event: the typist releases everything and plans the key again.
-TEST_F(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
+TEST_P(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
     start(ECHO);
     setButtons(emulator, BUTTON_RIGHT);
     advanceFrame(*runner);
@@ -187,6 +194,8 @@ TEST_F(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
     EXPECT_EQ(type("C\n", 0), 1) << "the typist, told nothing is held, presses RIGHT in vain once";
     EXPECT_EQ(serialAtTheEnd(), "C\n");
 }
+
+ON_EVERY_MODEL(LineEditing);
 
 }  // namespace
 }  // namespace zorv::emulator

@@ -5,6 +5,7 @@
 
 #include "ConsoleScreen.h"
 #include "MenuSelect.h"
+#include "Models.h"
 #include "ScreenSession.h"
 
 namespace zorv::emulator {
@@ -16,11 +17,11 @@ constexpr int LIST_ROWS = CONSOLE_ROWS - 2;
 // The hint bar: the arrows are tiles 3 and 4.
 const std::string HINTS = inverted(std::string(" ") + "\x03\x04" + " choose    A run ");
 
-// A ROM of `count` programs named p1.bf, p2.bf, ..., run to its menu.
-void showMenu(ScreenSession& session, int count) {
+// On `model`, a ROM of `count` programs named p1.bf, p2.bf, ..., run to its menu.
+void showMenu(ScreenSession& session, int count, GameBoyModel model) {
     std::vector<NamedSource> programs;
     for (int k = 1; k <= count; ++k) programs.push_back({"p" + std::to_string(k) + ".bf", "+."});
-    ASSERT_EQ(startSession(session, programs), "");
+    ASSERT_EQ(startSession(session, programs, 2000, model), "");
     ASSERT_TRUE(runUntil(session, STATE_MENU));
 }
 
@@ -36,22 +37,25 @@ void expectList(const Emulator& emulator, int top, int cursor, int count) {
     }
 }
 
-TEST(MenuScreen, TitleCountsThePrograms) {
+// The same tiles on the Game Boy and on the Game Boy Color.
+class MenuScreen : public ::testing::TestWithParam<GameBoyModel> {};
+
+TEST_P(MenuScreen, TitleCountsThePrograms) {
     const std::pair<int, const char*> cases[] = {{2, " ZORV     2 programs"}, {45, " ZORV    45 programs"}};
     for (const auto& [count, title] : cases) {
         SCOPED_TRACE(count);
         ScreenSession session;
-        showMenu(session, count);
+        showMenu(session, count, GetParam());
         EXPECT_EQ(consoleRow(session.emulator, 0), inverted(title));
         EXPECT_EQ(consoleRow(session.emulator, CONSOLE_ROWS - 1), HINTS);
         expectList(session.emulator, 0, 0, count);
     }
 }
 
-TEST(MenuScreen, ThePageFollowsTheCursorBetweenTheBars) {
+TEST_P(MenuScreen, ThePageFollowsTheCursorBetweenTheBars) {
     constexpr int COUNT = 300;
     ScreenSession session;
-    showMenu(session, COUNT);
+    showMenu(session, COUNT, GetParam());
     FrameRunner& runner = *session.runner;
     EXPECT_EQ(consoleRow(session.emulator, 0), inverted(" ZORV   300 programs"));
     // On the page only the rows the selection leaves and enters are drawn anew.
@@ -67,6 +71,8 @@ TEST(MenuScreen, ThePageFollowsTheCursorBetweenTheBars) {
     expectList(session.emulator, 0, 0, COUNT);
     EXPECT_EQ(consoleRow(session.emulator, 0), inverted(" ZORV   300 programs")) << "the title bar stays";
 }
+
+ON_EVERY_MODEL(MenuScreen);
 
 }  // namespace
 }  // namespace zorv::emulator

@@ -55,6 +55,7 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--max-frames"}, "", 2, "zorvPlay: --max-frames needs a value"},
         {{"test.gb", "--max-frames", "0"}, "", 2, "zorvPlay: --max-frames needs a positive whole number, not '0'"},
         {{"test.gb", "--max-frames", "12x"}, "", 2, "zorvPlay: --max-frames needs a positive whole number, not '12x'"},
+        {{"test.gb", "--model", "gbc"}, "", 2, "zorvPlay: --model is dmg, cgb or agb, not 'gbc'"},
         {{"missing.gb"}, "", 2, "zorvPlay: cannot open 'missing.gb': No such file or directory"},
         {{"text.gb"}, "", 2, "zorvPlay: 'text.gb' is not a zorv image (no ZORV title, or shorter than two banks)"},
         {{"nologo.gb"}, "", 2, "zorvPlay: the emulator refuses 'nologo.gb' (no valid Game Boy header)"},
@@ -85,20 +86,24 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb"},
          "ab\tc",
          2,
-         "zorvPlay: input byte 3 (value 9) cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)"},
+         "zorvPlay: input byte 3 (value 9) cannot be typed on the keyboard (only 32..126 and newline, at most 254 "
+         "bytes a line)"},
         {{"test.gb"},
          "caf\xC3\xA9",
          2,
-         "zorvPlay: input byte 4 (value 195) cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)"},
+         "zorvPlay: input byte 4 (value 195) cannot be typed on the keyboard (only 32..126 and newline, at most 254 "
+         "bytes a line)"},
         {{"test.gb"},
          "ok\n" + std::string(254, 'x') + "\n" + std::string(255, 'y'),
          2,
-         "zorvPlay: input byte 513 (value 121) cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)"},
+         "zorvPlay: input byte 513 (value 121) cannot be typed on the keyboard (only 32..126 and newline, at most 254 "
+         "bytes a line)"},
         // CR LF is a newline, a CR alone no key.
         {{"test.gb"},
          "a\r\nb\rc",
          2,
-         "zorvPlay: input byte 5 (value 13) cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)"},
+         "zorvPlay: input byte 5 (value 13) cannot be typed on the keyboard (only 32..126 and newline, at most 254 "
+         "bytes a line)"},
         {{"test.gb", "--input", "missing.txt"},
          "",
          2,
@@ -107,7 +112,8 @@ TEST_F(PlayerFailures, StatusAndMessage) {
         {{"test.gb", "--input", "/dev/zero"},
          "",
          2,
-         "zorvPlay: input byte 1 (value 0) cannot be typed on the keyboard (only 32..126 and newline, at most 254 bytes a line)"},
+         "zorvPlay: input byte 1 (value 0) cannot be typed on the keyboard (only 32..126 and newline, at most 254 "
+         "bytes a line)"},
         {{"test.gb", "--screenshot", "text.gb/s.png"},
          "",
          2,
@@ -198,7 +204,7 @@ TEST_F(PlayerFailures, HelpPrintsTheUsageOnStandardOutput) {
         EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
         EXPECT_EQ(run.out,
                   "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] "
-                  "[--max-frames N] [--cycles]\n")
+                  "[--max-frames N] [--cycles] [--model dmg|cgb|agb]\n")
             << arguments[0];
         EXPECT_EQ(run.err, "") << arguments[0];
     }
@@ -209,7 +215,7 @@ TEST_F(PlayerFailures, UsageFollowsAnArgumentError) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
               "zorvPlay: no ROM given\nusage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] "
-              "[--screenshot FILE.png] [--max-frames N] [--cycles]\n");
+              "[--screenshot FILE.png] [--max-frames N] [--cycles] [--model dmg|cgb|agb]\n");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // watched at every data access of the CPU: none may touch DIV, TIMA, TMA or TAC, nor enable the
 // timer's interrupt.
 #include <gtest/gtest.h>
-
 #include <mgba/core/core.h>
 #include <mgba/internal/sm83/sm83.h>
 
@@ -12,6 +11,7 @@
 
 #include "FrameRunner.h"
 #include "MenuSelect.h"
+#include "Models.h"
 #include "OutputSink.h"
 #include "Play.h"
 #include "RomBuilds.h"
@@ -25,6 +25,7 @@ using namespace zorv::player;
 constexpr std::uint16_t DIV = 0xFF04;
 constexpr std::uint16_t TAC = 0xFF07;
 constexpr std::uint16_t SB = 0xFF01;
+constexpr std::uint16_t P1 = 0xFF00;
 constexpr std::uint16_t LY = 0xFF44;
 constexpr std::uint16_t IE = 0xFFFF;
 constexpr std::uint8_t IE_TIMER = 0x04;
@@ -34,9 +35,9 @@ struct Watch {
     std::uint8_t (*load8)(SM83Core*, std::uint16_t) = nullptr;
     void (*store8)(SM83Core*, std::uint16_t, std::int8_t) = nullptr;
     std::vector<std::string> timerUses;
-    // The runtime waits for frames by LY and sends its output through SB: the watch sees loads
-    // and stores at all.
-    long lyReads = 0;
+    // The runtime waits for the LCD by LY, reads the joypad at every frame and sends its output
+    // through SB: the watch sees loads and stores at all.
+    long lyAndJoypadReads = 0;
     long sbWrites = 0;
 } watch;
 
@@ -48,7 +49,7 @@ std::string hex(std::uint16_t address) {
 
 std::uint8_t watchedLoad(SM83Core* cpu, std::uint16_t address) {
     if (address >= DIV && address <= TAC) watch.timerUses.push_back("read " + hex(address));
-    watch.lyReads += address == LY;
+    watch.lyAndJoypadReads += address == LY || address == P1;
     return watch.load8(cpu, address);
 }
 
@@ -59,11 +60,13 @@ void watchedStore(SM83Core* cpu, std::uint16_t address, std::int8_t value) {
     watch.store8(cpu, address, value);
 }
 
-TEST(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
+class RuntimeTimer : public ::testing::TestWithParam<GameBoyModel> {};
+
+TEST_P(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "test.gb", {{"a.bf", "+."}, {"echo.bf", ",[.[-],]"}}).status, 0);
     Emulator emulator;
-    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb"), "");
+    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
     auto* cpu = static_cast<SM83Core*>(emulator.core->cpu);
     watch = Watch{.load8 = cpu->memory.load8, .store8 = cpu->memory.store8, .timerUses = {}};
     cpu->memory.load8 = watchedLoad;
@@ -84,10 +87,13 @@ TEST(RuntimeTimer, NoScreenOfTheRuntimeUsesTheTimer) {
     cpu->memory.load8 = watch.load8;
     cpu->memory.store8 = watch.store8;
     stopEmulator(emulator);
-    EXPECT_GT(watch.lyReads, 1000);
+    // The colour models' double speed ends the same run in fewer frames, with fewer waits.
+    EXPECT_GT(watch.lyAndJoypadReads, GetParam() == GameBoyModel::DMG ? 1000 : 100);
     EXPECT_EQ(watch.sbWrites, 3) << "the echo's three bytes";
     EXPECT_EQ(watch.timerUses, std::vector<std::string>{});
 }
+
+ON_EVERY_MODEL(RuntimeTimer);
 
 }  // namespace
 }  // namespace zorv::emulator

@@ -29,13 +29,13 @@ struct ScreenSession {
     }
 };
 
-// Builds `sources` into a ROM and starts it with a budget of `maxFrames`; "" or what failed.
-inline std::string startSession(ScreenSession& session, const std::vector<NamedSource>& sources,
-                                long maxFrames = 2000) {
+// Builds `sources` into a ROM and starts it on `model` with a budget of `maxFrames`; "" or what failed.
+inline std::string startSession(ScreenSession& session, const std::vector<NamedSource>& sources, long maxFrames = 2000,
+                                player::GameBoyModel model = player::GameBoyModel::DMG) {
     ToolRun build = buildRom(session.directory.path, "test.gb", sources);
     if (build.status != 0) return "zorvBuild failed: " + build.err;
     std::string error =
-        player::startEmulator(session.emulator, test::readFile(session.directory.file("test.gb")), "test.gb");
+        player::startEmulator(session.emulator, test::readFile(session.directory.file("test.gb")), "test.gb", model);
     if (!error.empty()) return error;
     session.runner = std::make_unique<player::FrameRunner>(player::FrameRunner{.emulator = session.emulator,
                                                                                .output = session.sink,

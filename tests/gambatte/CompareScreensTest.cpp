@@ -27,14 +27,14 @@ std::string printing(const std::string& text) {
     return source;
 }
 
-TEST_F(CompareScreens, HelloWorld) {
+TEST_P(CompareScreens, HelloWorld) {
     build({example("hello.bf")});
     BothScreens screens = play({}, END_SCREEN);
     EXPECT_TRUE(shows(screens.gambatte, {"Hello, World!", "[end]"}));
     EXPECT_TRUE(sameScreens(screens));
 }
 
-TEST_F(CompareScreens, NumbersScrollTheConsole) {
+TEST_P(CompareScreens, NumbersScrollTheConsole) {
     build({example("numbers.bf")});
     BothScreens screens = play({}, END_SCREEN);
     // The last 16 numbers, "[end]" and the hint below it.
@@ -43,7 +43,7 @@ TEST_F(CompareScreens, NumbersScrollTheConsole) {
     EXPECT_TRUE(sameScreens(screens));
 }
 
-TEST_F(CompareScreens, TypedInputIsEchoed) {
+TEST_P(CompareScreens, TypedInputIsEchoed) {
     const std::string typed = "Hi!\n";
     build({example("echo.bf")});
     KeyboardCursor cursor;
@@ -54,12 +54,13 @@ TEST_F(CompareScreens, TypedInputIsEchoed) {
     EXPECT_TRUE(sameScreens(screens));
 }
 
-TEST_F(CompareScreens, KeyboardWhileShown) {
+TEST_P(CompareScreens, KeyboardWhileShown) {
     // zorvPlay stops with the keyboard up when it reads a byte it cannot type from its terminal
     // (^A): after "x" and a newline the program's third read waits with the cursor still on "x".
     build({{"name.bf", printing("Name? ") + ",,,"}});
-    test::TerminalRun mgba = test::runOnTerminal(directory.path, test::binPath("zorvPlay"),
-                                                 {"test.gb", "--screenshot", "mgba.png"}, "x\n\x01\n", 20);
+    test::TerminalRun mgba =
+        test::runOnTerminal(directory.path, test::binPath("zorvPlay"),
+                            {"test.gb", "--screenshot", "mgba.png", "--model", GetParam().model}, "x\n\x01\n", 20);
     ASSERT_EQ(mgba.failure, "");
     ASSERT_TRUE(mgba.finished);
     EXPECT_EQ(mgba.status, 2) << mgba.out;
@@ -75,7 +76,7 @@ TEST_F(CompareScreens, KeyboardWhileShown) {
     EXPECT_TRUE(sameScreens(screens));
 }
 
-TEST_F(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
+TEST_P(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
     std::vector<NamedSource> programs;
     for (int k = 1; k <= 25; ++k) programs.push_back({"menu/entry-" + std::to_string(k) + ".bf", "+."});
     programs[9].name = "menu/a-name-longer-than-nineteen-characters.bf";  // shown cut to 19
@@ -84,7 +85,7 @@ TEST_F(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
     // first page still shown (moving the mark takes one vertical blank, so every frame shows the
     // menu whole). A first gambatte run gives the tiles to read that screen with; the second moves
     // gambatte's cursor as far.
-    ToolRun mgba = playOnMgba(directory.path, "test.gb", {"--program", "25", "--max-frames", "20"});
+    ToolRun mgba = playOnMgba({"--program", "25", "--max-frames", "20"});
     EXPECT_EQ(mgba.status, 3) << mgba.err;
     const std::string menuShown = "wait menu/entry-1.bf\n";
     BothScreens screens = afterMgba(menuShown);
@@ -102,6 +103,8 @@ TEST_F(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
     EXPECT_FALSE(showsText(screens.gambatte.cells, "entry-17")) << "the hint bar covers no entry";
     EXPECT_TRUE(sameScreens(screens));
 }
+
+ON_BOTH_MACHINES(CompareScreens);
 
 }  // namespace
 }  // namespace zorv::gambatte

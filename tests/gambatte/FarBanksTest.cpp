@@ -28,28 +28,37 @@ std::string executedBytes(std::size_t count) {
 // (its ']' jumps back into 128), and a loop skipped from 129 into 134. Prints "ABCDEF" on the way.
 std::string pastBank127() {
     const std::size_t bank = BANK_INSTRUCTION_BYTES;
-    return "++++++++[>++++++++<-]>+."                            // 'A' in cell 1
-           ">[" + skippedBytes(126 * bank + 5000) + "]"          // cell 2 is 0: on in bank 127
-           "<" + executedBytes(bank) + "+."                      // 'B' in bank 128
-           ">+++[<+.>" + executedBytes(bank + 100) + "-]"        // 'C' 'D' 'E'
-           "[" + skippedBytes(5 * bank) + "]"                    // on in bank 134
-           "<+.[-]++++++++++.";                                  // 'F', newline
+    return "++++++++[>++++++++<-]>+."  // 'A' in cell 1
+           ">[" +
+           skippedBytes(126 * bank + 5000) +
+           "]"  // cell 2 is 0: on in bank 127
+           "<" +
+           executedBytes(bank) +
+           "+."  // 'B' in bank 128
+           ">+++[<+.>" +
+           executedBytes(bank + 100) +
+           "-]"  // 'C' 'D' 'E'
+           "[" +
+           skippedBytes(5 * bank) +
+           "]"                   // on in bank 134
+           "<+.[-]++++++++++.";  // 'F', newline
 }
 
-TEST_F(CompareScreens, ImageOfMoreThan127BanksRunsIntoBank128AndBeyond) {
+TEST_P(CompareScreens, ImageOfMoreThan127BanksRunsIntoBank128AndBeyond) {
     build({{"far.bf", pastBank127()}});
     test::Bytes rom = test::readFile(directory.path / "test.gb");
     ASSERT_EQ(rom.size(), 256u * 16384u);
     EXPECT_EQ(rom[0x147], 0x19) << "an image of more than 127 code banks needs MBC5";
     // Where the filler starts each bank: the program runs through banks 128 and 129 only.
-    const std::pair<std::size_t, char> layout[] = {{126, '>'}, {127, '>'}, {128, '+'}, {129, '+'}, {130, '>'}, {134, '>'}};
+    const std::pair<std::size_t, char> layout[] = {{126, '>'}, {127, '>'}, {128, '+'},
+                                                   {129, '+'}, {130, '>'}, {134, '>'}};
     for (const auto& [bank, filler] : layout) {
         std::uint8_t first = rom[bank * 16384];
-        bool ran = first == 0x08 || first == 0x0D;  // OP_INC, OP_DEC
+        bool ran = first == 0x08 || first == 0x0D;      // OP_INC, OP_DEC
         bool skipped = first == 0x00 || first == 0x04;  // OP_RIGHT, OP_LEFT
         EXPECT_TRUE(filler == '+' ? ran : skipped) << "bank " << bank << " starts with " << int(first);
     }
-    ToolRun mgba = playOnMgba(directory.path, "test.gb", {});
+    ToolRun mgba = playOnMgba({});
     EXPECT_EQ(mgba.status, 0) << mgba.err;
     EXPECT_EQ(mgba.out, "ABCDEF\n");
     BothScreens screens = afterMgba(END_SCREEN);

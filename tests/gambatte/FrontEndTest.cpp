@@ -21,14 +21,17 @@ TEST(FrontEnd, StatusesAndMessages) {
         std::string message;  // a part of standard error
     };
     const Case cases[] = {
-        {{"test.gb", "--script", "never.txt", "--max-frames", "50", "--screenshot", "out.png"}, 3,
+        {{"test.gb", "--script", "never.txt", "--max-frames", "50", "--screenshot", "out.png"},
+         3,
          "zorvGambatte: stopped waiting for \"never shown\" (line 2) when the 50 frames were spent; the screen "
          "shows:\n+--------------------+\n|A                   |\n|[end]"},
-        {{"test.gb", "--script", "bad.txt"}, 2,
+        {{"test.gb", "--script", "bad.txt"},
+         2,
          "zorvGambatte: bad.txt: line 2: press needs buttons such as A or DOWN+B, not 'X'\n"},
         {{"test.gb", "--script", "missing.txt"}, 2, "zorvGambatte: cannot read the script 'missing.txt'\n"},
         {{"test.gb", "--max-frames", "0"}, 2, "--max-frames needs a positive whole number, not '0'"},
         {{"test.gb", "--frames"}, 2, "unknown option '--frames'\nusage: zorvGambatte ROM"},
+        {{"test.gb", "--hardware", "gbc"}, 2, "--hardware is GB, GBC or GBA, not 'gbc'"},
         {{}, 2, "zorvGambatte: no ROM given\n"},
         {{"missing.gb"}, 2, "zorvGambatte: cannot open 'missing.gb'\n"},
         {{"not-a-rom.gb"}, 2, "zorvGambatte: the core refuses 'not-a-rom.gb'\n"},

@@ -26,11 +26,13 @@ void logMessage(retro_log_level level, const char* format, ...) {
     va_end(arguments);
 }
 
-// The core's options: a plain Game Boy (no colour hardware, no colourisation), so that the screen
-// shows the four grey shades the runtime's palette asks for.
+// The core's options: the hardware asked for, no colourisation of a plain Game Boy (so that it shows
+// the four grey shades the runtime's palette asks for), and a colour model's colours as the runtime
+// writes them.
 const char* optionValue(const char* key) {
-    if (std::strcmp(key, "gambatte_gb_hwmode") == 0) return "GB";
+    if (std::strcmp(key, "gambatte_gb_hwmode") == 0) return openCoreInstance->hardwareMode.c_str();
     if (std::strcmp(key, "gambatte_gb_colorization") == 0) return "disabled";
+    if (std::strcmp(key, "gambatte_gbc_color_correction") == 0) return "disabled";
     return nullptr;
 }
 
@@ -46,27 +48,27 @@ void keepVideoRam(const retro_memory_map& map) {
 
 bool answerEnvironment(unsigned command, void* data) {
     switch (command) {
-    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
-        static_cast<retro_log_callback*>(data)->log = logMessage;
-        return true;
-    case RETRO_ENVIRONMENT_GET_CAN_DUPE:  // the core refuses to load a game otherwise
-        *static_cast<bool*>(data) = true;
-        return true;
-    case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
-        // The core asks for RGB565, the one format kept here.
-        if (*static_cast<const unsigned*>(data) != RETRO_PIXEL_FORMAT_RGB565) return false;
-        openCoreInstance->rgb565 = true;
-        return true;
-    case RETRO_ENVIRONMENT_GET_VARIABLE: {
-        auto* variable = static_cast<retro_variable*>(data);
-        variable->value = optionValue(variable->key);
-        return variable->value != nullptr;
-    }
-    case RETRO_ENVIRONMENT_SET_MEMORY_MAPS:
-        keepVideoRam(*static_cast<const retro_memory_map*>(data));
-        return true;
-    default:
-        return false;
+        case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
+            static_cast<retro_log_callback*>(data)->log = logMessage;
+            return true;
+        case RETRO_ENVIRONMENT_GET_CAN_DUPE:  // the core refuses to load a game otherwise
+            *static_cast<bool*>(data) = true;
+            return true;
+        case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
+            // The core asks for RGB565, the one format kept here.
+            if (*static_cast<const unsigned*>(data) != RETRO_PIXEL_FORMAT_RGB565) return false;
+            openCoreInstance->rgb565 = true;
+            return true;
+        case RETRO_ENVIRONMENT_GET_VARIABLE: {
+            auto* variable = static_cast<retro_variable*>(data);
+            variable->value = optionValue(variable->key);
+            return variable->value != nullptr;
+        }
+        case RETRO_ENVIRONMENT_SET_MEMORY_MAPS:
+            keepVideoRam(*static_cast<const retro_memory_map*>(data));
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -89,7 +91,9 @@ void keepFrame(const void* data, unsigned width, unsigned height, std::size_t pi
 }
 
 void ignoreSample(std::int16_t, std::int16_t) {}
-std::size_t ignoreSamples(const std::int16_t*, std::size_t frames) { return frames; }
+std::size_t ignoreSamples(const std::int16_t*, std::size_t frames) {
+    return frames;
+}
 void pollNothing() {}
 
 std::int16_t buttonState(unsigned port, unsigned device, unsigned, unsigned id) {

@@ -30,9 +30,10 @@ struct LibretroCore {
     void* library = nullptr;
     CoreEntryPoints entry;
     bool gameLoaded = false;
-    std::vector<std::uint8_t> rom;  // the core reads the image it was given for as long as it runs
-    bool rgb565 = false;  // the core's frames come as RGB565, as it asked
-    std::vector<std::uint8_t> rgb;  // the last frame, 3 bytes a pixel, row by row
+    std::string hardwareMode = "GB";         // gambatte_gb_hwmode: GB, GBC or GBA; read when the ROM loads
+    std::vector<std::uint8_t> rom;           // the core reads the image it was given for as long as it runs
+    bool rgb565 = false;                     // the core's frames come as RGB565, as it asked
+    std::vector<std::uint8_t> rgb;           // the last frame, 3 bytes a pixel, row by row
     const std::uint8_t* videoRam = nullptr;  // 0x8000.., from the core's memory map
     std::size_t videoRamSize = 0;
     std::uint16_t buttons = 0;  // bit RETRO_DEVICE_ID_JOYPAD_x held

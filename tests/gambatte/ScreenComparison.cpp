@@ -23,16 +23,21 @@ Screen readScreen(const fs::path& png, const TileSet& tiles, std::string& error)
 
 }  // namespace
 
-test::ToolRun playOnGambatte(const fs::path& directory, const std::string& rom, const std::string& script) {
+const Machine GAME_BOY{"dmg", "GB"};
+const Machine GAME_BOY_COLOR{"cgb", "GBC"};
+
+test::ToolRun playOnGambatte(const fs::path& directory, const std::string& rom, const std::string& script,
+                             const Machine& machine) {
     test::writeFile(directory / "gambatte-script.txt", script);
-    return test::runTool(directory, test::binPath("zorvGambatte"),
-                         {rom, "--script", "gambatte-script.txt", "--screenshot", "gambatte.png", "--tiles",
-                          "tiles.bin", "--max-frames", std::to_string(GAMBATTE_FRAME_BUDGET)});
+    return test::runTool(
+        directory, test::binPath("zorvGambatte"),
+        {rom, "--script", "gambatte-script.txt", "--screenshot", "gambatte.png", "--tiles", "tiles.bin", "--max-frames",
+         std::to_string(GAMBATTE_FRAME_BUDGET), "--hardware", machine.hardwareMode});
 }
 
 test::ToolRun playOnMgba(const fs::path& directory, const std::string& rom, const std::vector<std::string>& arguments,
-                         const std::string& input) {
-    std::vector<std::string> all{rom, "--screenshot", "mgba.png"};
+                         const Machine& machine, const std::string& input) {
+    std::vector<std::string> all{rom, "--screenshot", "mgba.png", "--model", machine.model};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return test::runTool(directory, test::binPath("zorvPlay"), all, input);
 }
@@ -58,10 +63,11 @@ testing::AssertionResult sameScreens(const BothScreens& screens) {
     }
     bool sameCells = screens.mgba.cells.tiles == screens.gambatte.cells.tiles;
     if (sameCells && differingPixels == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the emulators disagree (" << differingPixels
-                                       << " pixels differ in shade" << (sameCells ? "" : ", and cells") << ")\n"
-                                       << "mGBA (zorvPlay):\n" << describeScreen(screens.mgba.cells)
-                                       << "gambatte (zorvGambatte):\n" << describeScreen(screens.gambatte.cells);
+    return testing::AssertionFailure() << "the emulators disagree (" << differingPixels << " pixels differ in shade"
+                                       << (sameCells ? "" : ", and cells") << ")\n"
+                                       << "mGBA (zorvPlay):\n"
+                                       << describeScreen(screens.mgba.cells) << "gambatte (zorvGambatte):\n"
+                                       << describeScreen(screens.gambatte.cells);
 }
 
 testing::AssertionResult shows(const Screen& screen, const std::vector<std::string>& texts) {
@@ -80,15 +86,19 @@ void CompareScreens::build(const std::vector<emulator::NamedSource>& sources) {
     ASSERT_EQ(run.status, 0) << run.out;
 }
 
+test::ToolRun CompareScreens::playOnMgba(const std::vector<std::string>& arguments, const std::string& input) {
+    return gambatte::playOnMgba(directory.path, "test.gb", arguments, GetParam(), input);
+}
+
 BothScreens CompareScreens::play(const std::vector<std::string>& zorvPlayArguments, const std::string& gambatteScript,
                                  int zorvPlayStatus, const std::string& input) {
-    test::ToolRun mgba = playOnMgba(directory.path, "test.gb", zorvPlayArguments, input);
+    test::ToolRun mgba = playOnMgba(zorvPlayArguments, input);
     EXPECT_EQ(mgba.status, zorvPlayStatus) << mgba.err;
     return afterMgba(gambatteScript);
 }
 
 BothScreens CompareScreens::afterMgba(const std::string& gambatteScript) {
-    test::ToolRun gambatte = playOnGambatte(directory.path, "test.gb", gambatteScript);
+    test::ToolRun gambatte = playOnGambatte(directory.path, "test.gb", gambatteScript, GetParam());
     EXPECT_EQ(gambatte.status, 0) << gambatte.err;
     return readBothScreens(directory.path);
 }

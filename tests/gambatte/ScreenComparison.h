@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,25 @@
 
 namespace zorv::gambatte {
 
+// The same machine on both emulators: zorvPlay's --model and gambatte's gambatte_gb_hwmode.
+struct Machine {
+    std::string model;
+    std::string hardwareMode;
+};
+inline void PrintTo(const Machine& machine, std::ostream* out) {
+    *out << machine.model;
+}
+extern const Machine GAME_BOY;        // dmg, GB
+extern const Machine GAME_BOY_COLOR;  // cgb, GBC: the runtime at double speed, in colour
+
 // zorvGambatte on `rom` in `directory` with the button `script`; leaves gambatte.png and tiles.bin.
-test::ToolRun playOnGambatte(const std::filesystem::path& directory, const std::string& rom,
-                             const std::string& script);
+test::ToolRun playOnGambatte(const std::filesystem::path& directory, const std::string& rom, const std::string& script,
+                             const Machine& machine);
 
 // zorvPlay on `rom` with `arguments` after it and `input` on standard input; leaves mgba.png.
 test::ToolRun playOnMgba(const std::filesystem::path& directory, const std::string& rom,
-                         const std::vector<std::string>& arguments, const std::string& input = "");
+                         const std::vector<std::string>& arguments, const Machine& machine,
+                         const std::string& input = "");
 
 struct Screen {
     ScreenCells cells;
@@ -49,10 +62,14 @@ testing::AssertionResult shows(const Screen& screen, const std::vector<std::stri
 // The gambatte script's end that matches zorvPlay's screenshot: four frames after the program's end.
 extern const std::string END_SCREEN;
 
-// A scratch directory holding test.gb, built from the case's sources, and both emulators' runs.
-class CompareScreens : public testing::Test {
+// A scratch directory holding test.gb, built from the case's sources, and both emulators' runs, on
+// the machine of the parameter (ON_BOTH_MACHINES instantiates a file's cases on both).
+class CompareScreens : public testing::TestWithParam<Machine> {
 protected:
     test::ScratchDir directory;
+
+    // zorvPlay on test.gb, on the case's machine.
+    test::ToolRun playOnMgba(const std::vector<std::string>& arguments, const std::string& input = "");
 
     void build(const std::vector<emulator::NamedSource>& sources);
 
@@ -66,3 +83,8 @@ protected:
 };
 
 }  // namespace zorv::gambatte
+
+#define ON_BOTH_MACHINES(suite)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(                                                                             \
+        Machines, suite, ::testing::Values(::zorv::gambatte::GAME_BOY, ::zorv::gambatte::GAME_BOY_COLOR), \
+        [](const ::testing::TestParamInfo<::zorv::gambatte::Machine>& info) { return info.param.model; })

@@ -21,7 +21,7 @@ using namespace zorv::gambatte;
 
 const char* const USAGE =
     "usage: zorvGambatte ROM [--script FILE] [--screenshot FILE.png] [--tiles FILE] [--text] [--max-frames N] "
-    "[--core PATH]";
+    "[--core PATH] [--hardware GB|GBC|GBA]";
 
 constexpr int EXIT_DONE = 0;
 constexpr int EXIT_BAD_USE = 2;
@@ -35,6 +35,7 @@ struct Options {
     bool text = false;      // print the screen read as text on standard output
     long maxFrames = 3600;  // one minute of Game Boy time
     std::string corePath = ZORV_GAMBATTE_CORE;
+    std::string hardware = "GB";  // the core's gambatte_gb_hwmode
 };
 
 int fail(const std::string& message) {
@@ -47,7 +48,7 @@ std::string parseOptions(const std::vector<std::string>& arguments, Options& opt
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool takesValue = argument == "--script" || argument == "--screenshot" || argument == "--tiles" ||
-                          argument == "--max-frames" || argument == "--core";
+                          argument == "--max-frames" || argument == "--core" || argument == "--hardware";
         if (takesValue && i + 1 == arguments.size()) return argument + " needs a value";
         if (argument == "--script") {
             options.scriptPath = arguments[++i];
@@ -57,6 +58,11 @@ std::string parseOptions(const std::vector<std::string>& arguments, Options& opt
             options.tilesPath = arguments[++i];
         } else if (argument == "--core") {
             options.corePath = arguments[++i];
+        } else if (argument == "--hardware") {
+            options.hardware = arguments[++i];
+            if (options.hardware != "GB" && options.hardware != "GBC" && options.hardware != "GBA") {
+                return "--hardware is GB, GBC or GBA, not '" + options.hardware + "'";
+            }
         } else if (argument == "--max-frames") {
             const std::string& count = arguments[++i];
             options.maxFrames = count.find_first_not_of("0123456789") == std::string::npos && count.size() < 10
@@ -93,6 +99,7 @@ std::string saveResults(const LibretroCore& core, const Options& options) {
 
 int play(const Options& options, const std::vector<ScriptStep>& steps) {
     LibretroCore core;
+    core.hardwareMode = options.hardware;
     std::string error = openCore(core, options.corePath);
     if (error.empty()) error = loadRom(core, options.romPath);
     if (!error.empty()) {

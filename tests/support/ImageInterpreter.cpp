@@ -8,8 +8,8 @@
 
 namespace zorv::test {
 
-ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long long stepLimit) {
-    constexpr int TAPE = runtime::TAPE_SIZE;
+ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long long stepLimit, runtime::Model model) {
+    const int TAPE = runtime::tapeSize(model);
     ImageRun run;
     DatabaseReading directory = readFileDatabase(rom);
     if (directory.fault != DatabaseFault::None ||
@@ -37,17 +37,38 @@ ImageRun interpretImage(const std::vector<std::uint8_t>& rom, int entry, long lo
         int n = instruction.operand;
         auto next = static_cast<std::uint16_t>(offset + instruction.size);
         switch (instruction.opcode) {
-            case OP_RIGHT: cell = (cell + 1) % TAPE; break;
-            case OP_LEFT: cell = (cell + TAPE - 1) % TAPE; break;
-            case OP_INC: ++tape[cell]; break;
-            case OP_DEC: --tape[cell]; break;
-            case OP_RIGHT_N: cell = (cell + n) % TAPE; break;
-            case OP_LEFT_N: cell = (cell + TAPE - n) % TAPE; break;
-            case OP_INC_N: tape[cell] = static_cast<std::uint8_t>(tape[cell] + n); break;
-            case OP_DEC_N: tape[cell] = static_cast<std::uint8_t>(tape[cell] - n); break;
-            case OP_OUTPUT: run.output += static_cast<char>(tape[cell]); break;
-            case OP_INPUT: break;
-            case OP_CLEAR: tape[cell] = 0; break;
+            case OP_RIGHT:
+                cell = (cell + 1) % TAPE;
+                break;
+            case OP_LEFT:
+                cell = (cell + TAPE - 1) % TAPE;
+                break;
+            case OP_INC:
+                ++tape[cell];
+                break;
+            case OP_DEC:
+                --tape[cell];
+                break;
+            case OP_RIGHT_N:
+                cell = (cell + n) % TAPE;
+                break;
+            case OP_LEFT_N:
+                cell = (cell + TAPE - n) % TAPE;
+                break;
+            case OP_INC_N:
+                tape[cell] = static_cast<std::uint8_t>(tape[cell] + n);
+                break;
+            case OP_DEC_N:
+                tape[cell] = static_cast<std::uint8_t>(tape[cell] - n);
+                break;
+            case OP_OUTPUT:
+                run.output += static_cast<char>(tape[cell]);
+                break;
+            case OP_INPUT:
+                break;
+            case OP_CLEAR:
+                tape[cell] = 0;
+                break;
             case OP_LOOP_BEGIN:
             case OP_LOOP_END:
                 if ((tape[cell] == 0) == (instruction.opcode == OP_LOOP_BEGIN)) {

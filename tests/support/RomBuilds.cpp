@@ -36,8 +36,9 @@ CountedRun playCounted(const fs::path& directory, const std::string& rom, const 
     all.insert(all.end(), arguments.begin(), arguments.end());
     CountedRun counted{runTool(directory, binPath("zorvPlay"), all)};
     std::smatch match;
-    if (std::regex_match(counted.run.err, match, std::regex("cycles: ([0-9]+)\n"))) {
+    if (std::regex_match(counted.run.err, match, std::regex("cycles: ([0-9]+)\nseconds: ([0-9]+\\.[0-9]{6})\n"))) {
         counted.cycles = std::stoll(match[1]);
+        counted.seconds = std::stod(match[2]);
     }
     return counted;
 }

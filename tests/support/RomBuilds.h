@@ -41,6 +41,7 @@ ToolRun buildRom(const std::filesystem::path& directory, const std::string& rom,
 struct CountedRun {
     ToolRun run;
     long long cycles = -1;  // from zorvPlay's "cycles: N" line; -1 when it printed none
+    double seconds = -1;    // from the "seconds: S" line after it: the emulated time
 };
 
 // Plays `rom` in `directory` with zorvPlay --cycles and the given further arguments.

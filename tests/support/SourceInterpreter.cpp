@@ -27,8 +27,8 @@ bool pairBrackets(const std::string& source, std::vector<std::size_t>& partner) 
 
 }  // namespace
 
-SourceRun runSource(const std::string& source, long long stepLimit) {
-    constexpr int TAPE = runtime::TAPE_SIZE;
+SourceRun runSource(const std::string& source, long long stepLimit, runtime::Model model) {
+    const int TAPE = runtime::tapeSize(model);
     SourceRun run;
     std::vector<std::size_t> partner;
     run.balanced = pairBrackets(source, partner);
@@ -37,20 +37,35 @@ SourceRun runSource(const std::string& source, long long stepLimit) {
     int cell = 0;
     for (std::size_t pc = 0; pc < source.size(); ++pc) {
         char command = source[pc];
-        bool counts = command == '>' || command == '<' || command == '+' || command == '-' ||
-                      command == '.' || command == ',' || command == '[' || command == ']';
+        bool counts = command == '>' || command == '<' || command == '+' || command == '-' || command == '.' ||
+                      command == ',' || command == '[' || command == ']';
         if (!counts) continue;
         if (run.steps == stepLimit) return run;
         ++run.steps;
         switch (command) {
-            case '>': cell = (cell + 1) % TAPE; break;
-            case '<': cell = (cell + TAPE - 1) % TAPE; break;
-            case '+': ++tape[cell]; break;
-            case '-': --tape[cell]; break;
-            case '.': run.output += static_cast<char>(tape[cell]); break;
-            case '[': if (tape[cell] == 0) pc = partner[pc]; break;
-            case ']': if (tape[cell] != 0) pc = partner[pc]; break;
-            default: break;  // ",": end of input leaves the cell as it is
+            case '>':
+                cell = (cell + 1) % TAPE;
+                break;
+            case '<':
+                cell = (cell + TAPE - 1) % TAPE;
+                break;
+            case '+':
+                ++tape[cell];
+                break;
+            case '-':
+                --tape[cell];
+                break;
+            case '.':
+                run.output += static_cast<char>(tape[cell]);
+                break;
+            case '[':
+                if (tape[cell] == 0) pc = partner[pc];
+                break;
+            case ']':
+                if (tape[cell] != 0) pc = partner[pc];
+                break;
+            default:
+                break;  // ",": end of input leaves the cell as it is
         }
     }
     run.ended = true;

@@ -24,18 +24,50 @@ std::string randomProgram(std::mt19937& random) {
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     for (int i = 0; i < length; ++i) {
         switch (pick(12)) {
-            case 0: program += '>'; break;
-            case 1: program += '<'; break;
-            case 2: program += std::string(static_cast<std::size_t>(pick(600)), '+'); break;
-            case 3: program += std::string(static_cast<std::size_t>(pick(300)), '-'); break;
-            case 4: program += std::string(static_cast<std::size_t>(pick(520)), pick(2) ? '>' : '<'); break;
-            case 5: program += '.'; break;
-            case 6: program += "[-]"; break;
-            case 7: program += '['; ++open; break;
-            case 8: if (open > 0) { program += ']'; --open; } break;
-            case 9: program += std::string(static_cast<std::size_t>(pick(3000)), '.'); break;
-            case 10: program += "-]"; if (open > 0) --open; else program.insert(program.size() - 2, "["); break;
-            default: program += '+'; break;
+            case 0:
+                program += '>';
+                break;
+            case 1:
+                program += '<';
+                break;
+            case 2:
+                program += std::string(static_cast<std::size_t>(pick(600)), '+');
+                break;
+            case 3:
+                program += std::string(static_cast<std::size_t>(pick(300)), '-');
+                break;
+            case 4:
+                program += std::string(static_cast<std::size_t>(pick(520)), pick(2) ? '>' : '<');
+                break;
+            case 5:
+                program += '.';
+                break;
+            case 6:
+                program += "[-]";
+                break;
+            case 7:
+                program += '[';
+                ++open;
+                break;
+            case 8:
+                if (open > 0) {
+                    program += ']';
+                    --open;
+                }
+                break;
+            case 9:
+                program += std::string(static_cast<std::size_t>(pick(3000)), '.');
+                break;
+            case 10:
+                program += "-]";
+                if (open > 0)
+                    --open;
+                else
+                    program.insert(program.size() - 2, "[");
+                break;
+            default:
+                program += '+';
+                break;
         }
     }
     program += std::string(static_cast<std::size_t>(open), ']');
@@ -55,11 +87,13 @@ TEST(ImageSemantics, RandomProgramsRunAsTheirSources) {
         ASSERT_FALSE(HasFailure()) << "round " << round;
         mostBanks = std::max(mostBanks, compiled.code.banks.size());
 
+        // On each model's tape: the programs wander far enough to wrap the Game Boy's.
         for (int p = 0; p < count; ++p) {
-            test::SourceRun expected = test::runSource(programs[static_cast<std::size_t>(p)], STEP_LIMIT);
+            runtime::Model model = p % 2 == 0 ? runtime::MODEL_DMG : runtime::MODEL_CGB;
+            test::SourceRun expected = test::runSource(programs[static_cast<std::size_t>(p)], STEP_LIMIT, model);
             if (!expected.ended) continue;  // runs too long to compare
             // Generous: a run instruction stands for up to 255 source steps, but never takes more steps.
-            test::ImageRun actual = test::interpretImage(compiled.rom, p, 2 * STEP_LIMIT);
+            test::ImageRun actual = test::interpretImage(compiled.rom, p, 2 * STEP_LIMIT, model);
             ASSERT_FALSE(actual.faulted) << actual.faultAt;
             ASSERT_TRUE(actual.ended) << "round " << round << " program " << p;
             ASSERT_EQ(actual.output, expected.output) << "round " << round << " program " << p;

@@ -17,6 +17,10 @@ const WAIT = {timeout: 20000};
 // The runtime's keyboard rows, from the module the site carries (written from runtime/KeyboardLayout.h).
 const {KEYBOARD_ROWS} = await import(url.pathToFileURL(path.join(SITE, 'js/runtimeInterface.js')).href);
 
+// The ground of the runtime's colour palettes, as its source writes it.
+const PALETTE_GROUND = fs.readFileSync(path.join(ROOT, 'runtime/colour.s'), 'latin1')
+    .match(/^Palettes:\n(?:\t;.*\n)*\tCOLOUR (\d+), (\d+), (\d+)$/m).slice(1).map(Number);
+
 let server;
 let browser;
 let origin;
@@ -68,6 +72,11 @@ describe('the playground page', () => {
         assert.equal(await page.textContent('#transcript'), native.stdout.toString());
         await page.click('#play');
         await serialText(page, 'Hello, World!\n');
+        // The emulator is a Game Boy Color: the ground shows in the first colour of the runtime's
+        // palettes (wasmboy widens each 5-bit component by 3 bits).
+        const ground = await page.evaluate(() => Array.from(
+            document.getElementById('screen').getContext('2d').getImageData(159, 143, 1, 1).data).slice(0, 3));
+        assert.deepEqual(ground, PALETTE_GROUND.map((component) => component << 3));
         assert.deepEqual(problems, []);
         await page.close();
     });

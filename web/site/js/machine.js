@@ -19,8 +19,9 @@ export async function startMachine(getCore, rom) {
         throw new Error(`a ROM of ${rom.length} bytes is more than the emulator holds`);
     }
     new Uint8Array(exports.memory.buffer).set(rom, exports.CARTRIDGE_ROM_LOCATION.valueOf());
-    // No boot ROM, no colour, audio and timers batched, scanline graphics, no tile caches.
-    exports.config(0, 0, 1, 0, 0, 0, 0, 0, 0, 0);
+    // No boot ROM; a Game Boy Color, as the header allows (the runtime then runs at double speed,
+    // in colour); audio and timers batched, scanline graphics, no tile caches.
+    exports.config(0, 1, 1, 0, 0, 0, 0, 0, 0, 0);
     // Every write to SC stops the frame, so that the byte it sends is read before the next one.
     exports.setWriteGbMemoryBreakpoint(SERIAL_CONTROL);
     return {exports};

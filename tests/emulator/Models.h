@@ -1,0 +1,31 @@
+// The machines the emulator tests run on: the Game Boy, and the Game Boy Color, where the runtime
+// runs at double speed and sends on the fast serial clock. A test instantiates its suite with
+// ON_EVERY_MODEL.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameBoyModel.h"
+
+namespace zorv::emulator {
+
+inline std::string modelName(const ::testing::TestParamInfo<player::GameBoyModel>& info) {
+    switch (info.param) {
+        case player::GameBoyModel::CGB:
+            return "cgb";
+        case player::GameBoyModel::AGB:
+            return "agb";
+        case player::GameBoyModel::DMG:
+            break;
+    }
+    return "dmg";
+}
+
+}  // namespace zorv::emulator
+
+#define ON_EVERY_MODEL(suite)                                                                                         \
+    INSTANTIATE_TEST_SUITE_P(Models, suite,                                                                           \
+                             ::testing::Values(::zorv::player::GameBoyModel::DMG, ::zorv::player::GameBoyModel::CGB), \
+                             ::zorv::emulator::modelName)
