@@ -10,7 +10,7 @@ import {after, before, describe, test} from 'node:test';
 import {startServer} from '../serve.mjs';
 import {programsToFragment} from '../site/js/share.js';
 import {launchChromium} from './browser.js';
-import {WEB_DIR, example, programNameInRom, runNative} from './runs.js';
+import {ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
 
 const SITE = path.join(WEB_DIR, 'site');
 const WAIT = {timeout: 20000};
