@@ -42,7 +42,7 @@ std::vector<std::string> rowImage(int row) {
     return image;
 }
 
-// The rows of a table, one .db line each, past a row's end -1 as `none`.
+// The rows of a table, one .db line each, every value as `byteOf` writes it.
 std::string tableText(const RowTable& table, auto byteOf) {
     std::string text;
     for (const auto& row : table) {
