@@ -1,6 +1,6 @@
 #include "KeyboardKeys.h"
 
-#include "keyboard_layout.h"
+#include "KeyboardLayout.h"
 
 namespace zorv::player {
 

@@ -1,4 +1,4 @@
-// Where each byte sits on the runtime's on-screen keyboard (from the generated keyboard_layout.h).
+// Where each byte sits on the runtime's on-screen keyboard (from runtime/KeyboardLayout.h).
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "keyboard_layout.h"
+#include "KeyboardLayout.h"
 
 namespace zorv::player {
 namespace {

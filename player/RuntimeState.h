@@ -1,12 +1,12 @@
 // The runtime's state interface in HRAM, which the player watches to know what the ROM is doing.
 // The addresses (H_RUNTIME_STATE, H_MENU_CURSOR, ...), the states (STATE_*) and the tape come from
-// runtime/interface.txt through the generated runtime_interface.h; here are the player's helpers.
+// runtime/RuntimeInterface.h; here are the player's helpers.
 #pragma once
 
 #include <cstdint>
 
 #include "Emulator.h"
-#include "runtime_interface.h"
+#include "RuntimeInterface.h"
 
 namespace zorv::player {
 

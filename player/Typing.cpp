@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "KeyboardKeys.h"
+#include "KeyboardLayout.h"
 #include "KeyboardPath.h"
 #include "RuntimeState.h"
-#include "keyboard_layout.h"
 
 namespace zorv::player {
 namespace {

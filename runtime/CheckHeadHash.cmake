@@ -8,8 +8,9 @@ if(UPDATE)
   message(STATUS "stored ${built} in ${HASH_FILE}")
   return()
 endif()
-file(STRINGS "${HASH_FILE}" stored_line LIMIT_COUNT 1)
-string(REGEX MATCH "^[0-9a-f]+" stored "${stored_line}")
+# The line starts with the 64 hex digits of the hash.
+file(READ "${HASH_FILE}" stored_line)
+string(SUBSTRING "${stored_line}" 0 64 stored)
 if(NOT stored STREQUAL built)
   message(FATAL_ERROR
     "head.gb.bin differs from the image recorded in runtime/head.gb.bin.sha256.\n"

@@ -5,37 +5,39 @@ find_program(SDASGB sdasgb REQUIRED)
 find_program(SDLDGB sdldgb REQUIRED)
 find_program(MAKEBIN makebin REQUIRED)
 
-# The compiler's side of the agreements (opcodes, where the database and the banks lie, the
-# database's layout) is read from its own headers by a program built for this machine, which
-# writes the assembler include. Only the head image needs it.
+# The assembler includes and the head image's size come from the C++ tables of the tools and the
+# compiler, written by a program built for this machine. Only the head image needs them.
 if(CMAKE_CROSSCOMPILING)
-  message(FATAL_ERROR "the head image runs zorv_compiler_constants on the build machine: "
+  message(FATAL_ERROR "the head image runs zorv_agreements on the build machine: "
                       "build it in a native build, not a cross-compiling one")
 endif()
-add_executable(zorv_compiler_constants ${CMAKE_CURRENT_SOURCE_DIR}/CompilerConstants.cpp)
-target_include_directories(zorv_compiler_constants PRIVATE ${PROJECT_SOURCE_DIR}/src)
-set(COMPILER_CONSTANTS_INCLUDE ${ZORV_GENERATED_DIR}/compiler_constants.inc)
+add_executable(zorv_agreements agreements/Main.cpp)
+target_include_directories(zorv_agreements PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(zorv_agreements PRIVATE zorv_agreement_files)
+set(ZORV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${ZORV_GENERATED_DIR})
+set(GENERATED_INCLUDES ${ZORV_GENERATED_DIR}/runtime_interface.inc ${ZORV_GENERATED_DIR}/keyboard_layout.inc
+    ${ZORV_GENERATED_DIR}/compiler_constants.inc)
+# runtime_interface.js is the playground page's, head_size.cmake makebin's (MakeHeadImage.cmake).
+set(HEAD_SIZE_FILE ${ZORV_GENERATED_DIR}/head_size.cmake)
 add_custom_command(
-  OUTPUT ${COMPILER_CONSTANTS_INCLUDE}
-  COMMAND zorv_compiler_constants ${COMPILER_CONSTANTS_INCLUDE}
-  DEPENDS zorv_compiler_constants
-  COMMENT "Writing the compiler's constants for the runtime"
+  OUTPUT ${GENERATED_INCLUDES} ${ZORV_GENERATED_DIR}/runtime_interface.js ${HEAD_SIZE_FILE}
+  COMMAND zorv_agreements write ${ZORV_GENERATED_DIR}
+  DEPENDS zorv_agreements
+  COMMENT "Writing the runtime's agreements with the tools"
   VERBATIM)
-
-# zorvBuild copies HEAD_COPY_SIZE bytes of the head image: that is the image's size.
-set(ROM_IMAGE_HEADER ${PROJECT_SOURCE_DIR}/src/rom/RomImage.h)
-file(STRINGS ${ROM_IMAGE_HEADER} head_size_line REGEX "^constexpr std::uint32_t HEAD_COPY_SIZE = [0-9]+;$")
-if(NOT head_size_line MATCHES "HEAD_COPY_SIZE = ([0-9]+)")
-  message(FATAL_ERROR "${ROM_IMAGE_HEADER} has no line 'constexpr std::uint32_t HEAD_COPY_SIZE = <bytes>;'")
-endif()
-set(HEAD_SIZE ${CMAKE_MATCH_1})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ROM_IMAGE_HEADER})
+# The page's build (web/) takes runtime_interface.js from beside the head image it embeds.
+set(RUNTIME_INTERFACE_SCRIPT ${ZORV_BIN_DIR}/runtime_interface.js)
+add_custom_command(
+  OUTPUT ${RUNTIME_INTERFACE_SCRIPT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORV_GENERATED_DIR}/runtime_interface.js ${RUNTIME_INTERFACE_SCRIPT}
+  DEPENDS ${ZORV_GENERATED_DIR}/runtime_interface.js
+  VERBATIM)
 
 # Link order puts the header first; _CODE follows the two handler pages (0x0200..0x03FF), the
 # opcode length table (0x0400..0x04FF) and the two pages for the colour models (0x0500..0x06FF).
 set(RUNTIME_SOURCES header.s interpreter.s console.s serial.s keyboard.s menu.s hints.s video.s joypad.s colour.s font.s)
-set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc ${KEYBOARD_INCLUDE} ${INTERFACE_INCLUDE}
-    ${COMPILER_CONSTANTS_INCLUDE})
+set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc ${GENERATED_INCLUDES})
 set(RUNTIME_CODE_BASE 0x0700)
 set(HEAD_IMAGE ${ZORV_BIN_DIR}/head.gb.bin)
 set(OBJECT_DIR ${CMAKE_CURRENT_BINARY_DIR}/objects)
@@ -64,14 +66,14 @@ endforeach()
 add_custom_command(
   OUTPUT ${HEAD_IMAGE}
   COMMAND ${SDLDGB} ${SDLDGB_FLAGS} ${OBJECT_DIR}/head.ihx ${objects}
-  COMMAND ${CMAKE_COMMAND} -DIHX=${OBJECT_DIR}/head.ihx -DLIMIT=${HEAD_SIZE}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckHeadLayout.cmake
-  COMMAND ${MAKEBIN} -s ${HEAD_SIZE} ${OBJECT_DIR}/head.ihx ${OBJECT_DIR}/head.bin
+  COMMAND zorv_agreements check-head ${OBJECT_DIR}/head.ihx
+  COMMAND ${CMAKE_COMMAND} -DMAKEBIN=${MAKEBIN} -DHEAD_SIZE_FILE=${HEAD_SIZE_FILE} -DIHX=${OBJECT_DIR}/head.ihx
+          -DOUTPUT=${OBJECT_DIR}/head.bin -P ${CMAKE_CURRENT_SOURCE_DIR}/MakeHeadImage.cmake
   COMMAND ${CMAKE_COMMAND} -E copy ${OBJECT_DIR}/head.bin ${HEAD_IMAGE}
-  DEPENDS ${objects} CheckHeadLayout.cmake
+  DEPENDS ${objects} zorv_agreements ${HEAD_SIZE_FILE} MakeHeadImage.cmake
   COMMENT "Linking the runtime head image head.gb.bin"
   VERBATIM)
-add_custom_target(zorv_runtime ALL DEPENDS ${HEAD_IMAGE})
+add_custom_target(zorv_runtime ALL DEPENDS ${HEAD_IMAGE} ${RUNTIME_INTERFACE_SCRIPT})
 # zorvBuild reads head.gb.bin from the current directory; install it beside the executables.
 install(FILES ${HEAD_IMAGE} DESTINATION bin)
 
@@ -81,7 +83,7 @@ add_test(NAME runtime_head_reproducible
   COMMAND ${CMAKE_COMMAND}
           -DSDASGB=${SDASGB} -DSDLDGB=${SDLDGB} -DMAKEBIN=${MAKEBIN}
           "-DSDASGB_FLAGS=${SDASGB_FLAGS}" "-DSDLDGB_FLAGS=${SDLDGB_FLAGS}"
-          -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} "-DSOURCES=${RUNTIME_SOURCES}" -DHEAD_SIZE=${HEAD_SIZE}
+          -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} -DMAKEBIN_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/MakeHeadImage.cmake "-DSOURCES=${RUNTIME_SOURCES}" -DHEAD_SIZE_FILE=${HEAD_SIZE_FILE}
           -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/reproducible -DEXPECTED=${HEAD_IMAGE}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckReproducible.cmake)
 

@@ -1,7 +1,7 @@
 ; The on-screen keyboard and the edit line for OP_INPUT, which work as a terminal in line mode.
 ; The keyboard is drawn once at boot into the window map and shown by switching the window
 ; layer on; the key under the cursor is drawn with its inverted tile. The layout comes from
-; keyboard.txt through the generated keyboard_layout.inc.
+; KeyboardLayout.h through the generated keyboard_layout.inc.
 ;
 ; Keys typed go into the edit line and show on the console as they are typed; B or the delete
 ; key takes back the last one. START ends the line with a newline, SELECT (or the end key)

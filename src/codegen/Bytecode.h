@@ -56,7 +56,7 @@ struct OpcodeInfo {
 // clang-format on
 
 // The names the compiler uses, as constants. The runtime's assembler include is generated from
-// OPCODES below (runtime/CompilerConstants.cpp), so both sides take name and value from the rows.
+// OPCODES below (zorv_agreements, runtime/agreements/), so both sides take name and value from the rows.
 enum Opcode : std::uint8_t {
 #define ZORV_OPCODE_CONSTANT(name, value, length, encoding, meaning) name = value,
     ZORV_OPCODE_ROWS(ZORV_OPCODE_CONSTANT)

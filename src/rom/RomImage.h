@@ -10,7 +10,7 @@
 
 namespace zorv {
 
-// runtime/HeadImage.cmake reads this line: head.gb.bin is made exactly this long.
+// head.gb.bin is made exactly this long (zorv_agreements passes it to makebin).
 constexpr std::uint32_t HEAD_COPY_SIZE = 12288;
 
 // Bank 0 of the image is the head copy, the database right after it up to the bank window; bank k

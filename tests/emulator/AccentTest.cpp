@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ConsoleScreen.h"
+#include "KeyboardLayout.h"
 #include "MenuSelect.h"
 #include "ScreenSession.h"
-#include "keyboard_layout.h"
 
 namespace zorv::emulator {
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "RomBuilds.h"
+#include "RuntimeInterface.h"
 #include "codegen/CodeBanks.h"
 #include "rom/FileDatabase.h"
-#include "runtime_interface.h"
 
 namespace zorv::emulator {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "ConsoleScreen.h"
 #include "KeyboardKeys.h"
+#include "KeyboardLayout.h"
 #include "MenuSelect.h"
 #include "Models.h"
 #include "ScreenSession.h"
-#include "keyboard_layout.h"
 
 namespace zorv::emulator {
 namespace {

@@ -13,6 +13,7 @@
 #include "Emulator.h"
 #include "FrameRunner.h"
 #include "KeyboardKeys.h"
+#include "KeyboardLayout.h"
 #include "KeyboardPath.h"
 #include "MenuSelect.h"
 #include "Models.h"
@@ -20,7 +21,6 @@
 #include "RomBuilds.h"
 #include "RuntimeState.h"
 #include "Typing.h"
-#include "keyboard_layout.h"
 
 namespace zorv::emulator {
 namespace {

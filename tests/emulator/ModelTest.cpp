@@ -9,8 +9,8 @@
 #include "Emulator.h"
 #include "FrameRunner.h"
 #include "RomBuilds.h"
+#include "RuntimeInterface.h"
 #include "RuntimeState.h"
-#include "runtime_interface.h"
 
 namespace zorv::emulator {
 namespace {

@@ -9,11 +9,11 @@
 #include <span>
 
 #include "RomBuilds.h"
+#include "RuntimeInterface.h"
 #include "SourceInterpreter.h"
 #include "codegen/CodeBanks.h"
 #include "rom/DatabaseReader.h"
 #include "rom/ProgramWalk.h"
-#include "runtime_interface.h"
 
 namespace zorv::emulator {
 namespace {

@@ -17,8 +17,8 @@
 #include "OutputSink.h"
 #include "Play.h"
 #include "RomBuilds.h"
+#include "RuntimeInterface.h"
 #include "RuntimeState.h"
-#include "runtime_interface.h"
 
 namespace zorv::emulator {
 namespace {

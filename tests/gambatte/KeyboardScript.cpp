@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "KeyboardLayout.h"
 #include "KeyboardPath.h"
-#include "keyboard_layout.h"
 
 namespace zorv::gambatte {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "KeyboardKeys.h"
-#include "keyboard_layout.h"
+#include "KeyboardLayout.h"
 
 namespace zorv::player {
 namespace {

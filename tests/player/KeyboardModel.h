@@ -7,7 +7,7 @@
 
 #include "Buttons.h"
 #include "KeyboardKeys.h"
-#include "keyboard_layout.h"
+#include "KeyboardLayout.h"
 
 namespace zorv::player::test {
 

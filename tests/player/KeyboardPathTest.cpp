@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "KeyboardLayout.h"
 #include "KeyboardModel.h"
 #include "KeyboardPath.h"
-#include "keyboard_layout.h"
 
 namespace zorv::player {
 namespace {

@@ -1,10 +1,10 @@
 #include "ImageInterpreter.h"
 
+#include "RuntimeInterface.h"
 #include "codegen/CodeBanks.h"
 #include "codegen/Decode.h"
 #include "rom/DatabaseReader.h"
 #include "rom/ProgramWalk.h"
-#include "runtime_interface.h"
 
 namespace zorv::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime_interface.h"
+#include "RuntimeInterface.h"
 
 namespace zorv::test {
 

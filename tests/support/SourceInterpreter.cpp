@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime_interface.h"
+#include "RuntimeInterface.h"
 
 namespace zorv::test {
 namespace {

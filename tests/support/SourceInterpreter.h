@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime_interface.h"
+#include "RuntimeInterface.h"
 
 namespace zorv::test {
 

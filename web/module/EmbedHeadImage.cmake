@@ -1,8 +1,8 @@
-# Writes HEAD_IMAGE's bytes into OUTPUT as a C++ array, the head image the page module carries.
+# Writes HEAD_IMAGE's bytes into OUTPUT as the hex digits of a C++ string, which HeadImage.h turns
+# into bytes at compile time: the head image the page module carries.
 file(READ ${HEAD_IMAGE} hex HEX)
-string(LENGTH "${hex}" digits)
-math(EXPR size "${digits} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
-file(WRITE ${OUTPUT} "// Generated from head.gb.bin by EmbedHeadImage.cmake.\n#include \"HeadImage.h\"\n\nnamespace zorv::web {\n\n"
-     "const unsigned char HEAD_IMAGE[] = {\n${bytes}};\nconst unsigned long HEAD_IMAGE_SIZE = ${size};\n\n}  // namespace zorv::web\n")
+file(WRITE ${OUTPUT} "// Generated from head.gb.bin by EmbedHeadImage.cmake.\n#include \"HeadImage.h\"\n\n"
+     "namespace zorv::web {\n\nnamespace {\nconstexpr char HEX[] = \"${hex}\";\n"
+     "constexpr auto BYTES = bytesOfHex<sizeof HEX / 2>(HEX);\n}  // namespace\n\n"
+     "const unsigned char* const HEAD_IMAGE = BYTES.data();\n"
+     "const unsigned long HEAD_IMAGE_SIZE = BYTES.size();\n\n}  // namespace zorv::web\n")

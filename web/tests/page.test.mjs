@@ -5,6 +5,7 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import url from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
