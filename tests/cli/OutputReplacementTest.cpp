@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "ZorvBuildFixture.h"
 
 namespace zorv::cli {
@@ -38,6 +40,10 @@ protected:
             execv(program.c_str(), argv.data());
             _exit(127);
         }
+        if (pid < 0) {
+            ADD_FAILURE() << "fork failed";
+            std::abort();  // a pid of -1 must never reach kill()
+        }
         setpgid(pid, pid);  // as the child does, so that the group is there whichever runs first
         return pid;
     }
@@ -51,11 +57,16 @@ protected:
         return false;
     }
 
-    // The fake fixer's process id, once it holds (see tests/support/FakeFixer.cpp).
+    // The fake fixer's process id, once it holds (see tests/support/FakeFixer.cpp). Never 0 or
+    // less: kill() of such a pid would reach this test's own process group.
     pid_t heldFixer(const std::string& folder = ".") {
         EXPECT_TRUE(appears(folder + "/fixer-held")) << "the fixer never started";
         pid_t pid = 0;
         std::ifstream(dir.file(folder + "/fixer-held")) >> pid;
+        if (pid <= 0) {
+            ADD_FAILURE() << "no process id in fixer-held";
+            std::abort();
+        }
         return pid;
     }
 

@@ -29,7 +29,9 @@ void pause10ms() {
 
 int main(int argc, char** argv) {
     if (std::filesystem::exists("fixer-hold")) {
-        std::ofstream("fixer-held") << getpid() << '\n';
+        // Written whole under another name and renamed, so that a test never reads it half written.
+        std::ofstream("fixer-held.new") << getpid() << '\n';
+        std::filesystem::rename("fixer-held.new", "fixer-held");
         for (int wait = 0; wait < 3000 && std::filesystem::exists("fixer-hold"); ++wait) {
             pause10ms();
         }
