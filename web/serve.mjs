@@ -24,6 +24,11 @@ function refusal(status) {
     return {refusal: status};
 }
 
+// Whether `file` is `folder` or lies below it, comparing the paths as written.
+function inside(folder, file) {
+    return file === folder || file.startsWith(folder + path.sep);
+}
+
 // The file a request's address names below `root`, lexically; a refusal when it names none.
 function requestedPath(root, url) {
     let name;
@@ -36,12 +41,8 @@ function requestedPath(root, url) {
     // No file name holds a NUL; the file system calls throw on one.
     if (name.includes('\0')) throw refusal(400);
     const file = path.join(root, name);
-    if (file !== root && !file.startsWith(root + path.sep)) throw refusal(403);
+    if (!inside(root, file)) throw refusal(403);
     return file;
-}
-
-function inside(realRoot, real) {
-    return real === realRoot || real.startsWith(realRoot + path.sep);
 }
 
 // The real path of `file`, a folder's index.html in place of the folder, when it lies inside

@@ -143,10 +143,9 @@ $('speed').addEventListener('change', () => (player.speed = Number($('speed').va
 // be loaded says why and leaves the editor as it is.
 async function loadFragment() {
     const carried = await programsFromFragment(location.hash);
-    if (carried === null) return false;
+    if (carried === null) return;
     $('share-status').textContent = carried.problem ?? '';
     if (carried.programs) setPrograms(editor, carried.programs);
-    return carried.programs !== undefined;
 }
 
 // Any keyboard brings back the hint on the joypad's keys that a touch screen alone hides.

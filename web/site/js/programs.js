@@ -31,6 +31,13 @@ export function nameProblem(name, others) {
     return '';
 }
 
+// `name` as [stem, extension], the extension from its last dot on ('' when it has none; a dot
+// that starts the name starts no extension).
+function splitExtension(name) {
+    const dot = name.lastIndexOf('.');
+    return dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
+}
+
 // The names taken so far, for usableName: a set of the names, and for each name that was wanted
 // the number to try next, so that many programs wanting one name cost no more than as many others.
 export function takenNames(names = []) {
@@ -43,10 +50,10 @@ export function usableName(wanted, taken) {
     let base = wanted.replace(/[^\x20-\x7e]|\//g, '_');
     if (base === '' || base === '.' || base === '..') base = 'program.bf';
     let name = base;
-    const dot = base.lastIndexOf('.');
+    const [stem, extension] = splitExtension(base);
     let n = taken.next.get(base) ?? 2;
     while (characterProblem(name) !== '' || taken.names.has(name)) {
-        name = dot > 0 ? `${base.slice(0, dot)}-${n}${base.slice(dot)}` : `${base}-${n}`;
+        name = `${stem}-${n}${extension}`;
         n += 1;
     }
     taken.next.set(base, n);
@@ -63,7 +70,5 @@ export function compilerInputs(programs) {
 // The file name of a ROM built from programs whose first is named `first`: its name with ".gb" in
 // place of its extension ("echo.bf" makes "echo.gb").
 export function romName(first) {
-    const dot = first.lastIndexOf('.');
-    const base = dot > 0 ? first.slice(0, dot) : first;
-    return `${base}.gb`;
+    return `${splitExtension(first)[0]}.gb`;
 }
