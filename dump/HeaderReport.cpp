@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "CartridgeHeader.h"
-#include "rom/Printable.h"
+#include "Printable.h"
 
 namespace zorv::dump {
 namespace {
 
 using namespace fixer;
+using tools::printable;
 
 constexpr std::size_t TITLE_SIZE = 16;      // up to 0x143, the colour flag's place in later headers
 constexpr std::uint8_t LAST_SIZE_CODE = 8;  // MAX_ROM_SIZE

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "Printable.h"
 #include "codegen/CodeBanks.h"
-#include "rom/Printable.h"
 #include "rom/ProgramWalk.h"
 
 namespace zorv::dump {
 namespace {
+
+using tools::printable;
+using tools::RomDatabase;
 
 // The bytes column fits the widest encoding of the opcode table.
 constexpr int MAX_INSTRUCTION_LENGTH = std::ranges::max(OPCODES, {}, &OpcodeInfo::length).length;

@@ -9,15 +9,16 @@
 #include "DumpOptions.h"
 #include "HeaderReport.h"
 #include "Listing.h"
+#include "Printable.h"
 #include "RomFile.h"
 #include "ToolMain.h"
-#include "rom/DatabaseReader.h"
-#include "rom/Printable.h"
 
 namespace {
 
 using namespace zorv;
 using namespace zorv::dump;
+using tools::printable;
+using tools::RomDatabase;
 
 using tools::EXIT_BAD_USE;
 

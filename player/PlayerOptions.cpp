@@ -24,15 +24,9 @@ bool parseFrameCount(const std::string& text, long& count) {
 }
 
 bool parseModel(const std::string& text, GameBoyModel& model) {
-    const std::pair<const char*, GameBoyModel> names[] = {
-        {"dmg", GameBoyModel::DMG}, {"cgb", GameBoyModel::CGB}, {"agb", GameBoyModel::AGB}};
-    for (const auto& [name, value] : names) {
-        if (text == name) {
-            model = value;
-            return true;
-        }
-    }
-    return false;
+    const ModelRow* row = findModel(text);
+    if (row != nullptr) model = row->model;
+    return row != nullptr;
 }
 
 }  // namespace

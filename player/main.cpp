@@ -10,15 +10,16 @@
 #include "Play.h"
 #include "PlayerFiles.h"
 #include "PlayerOptions.h"
+#include "RomDatabase.h"
 #include "RomFile.h"
 #include "Typing.h"
-#include "rom/DatabaseReader.h"
 
 namespace {
 
 using namespace zorv;
 using namespace zorv::player;
 using tools::readRom;
+using tools::RomDatabase;
 
 // Checks every path it is given before the emulator starts, then plays.
 int runPlayer(const std::vector<std::string>& arguments) {

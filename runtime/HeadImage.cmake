@@ -18,20 +18,20 @@ set(ZORV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${ZORV_GENERATED_DIR})
 set(GENERATED_INCLUDES ${ZORV_GENERATED_DIR}/runtime_interface.inc ${ZORV_GENERATED_DIR}/keyboard_layout.inc
     ${ZORV_GENERATED_DIR}/compiler_constants.inc)
-# runtime_interface.js is the playground page's, head_size.cmake makebin's (MakeHeadImage.cmake).
+# agreements.js is the playground page's, head_size.cmake makebin's (MakeHeadImage.cmake).
 set(HEAD_SIZE_FILE ${ZORV_GENERATED_DIR}/head_size.cmake)
 add_custom_command(
-  OUTPUT ${GENERATED_INCLUDES} ${ZORV_GENERATED_DIR}/runtime_interface.js ${HEAD_SIZE_FILE}
+  OUTPUT ${GENERATED_INCLUDES} ${ZORV_GENERATED_DIR}/agreements.js ${HEAD_SIZE_FILE}
   COMMAND zorv_agreements write ${ZORV_GENERATED_DIR}
   DEPENDS zorv_agreements
   COMMENT "Writing the runtime's agreements with the tools"
   VERBATIM)
-# The page's build (web/) takes runtime_interface.js from beside the head image it embeds.
-set(RUNTIME_INTERFACE_SCRIPT ${ZORV_BIN_DIR}/runtime_interface.js)
+# The page's build (web/) takes agreements.js from beside the head image it embeds.
+set(PAGE_MODULE ${ZORV_BIN_DIR}/agreements.js)
 add_custom_command(
-  OUTPUT ${RUNTIME_INTERFACE_SCRIPT}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORV_GENERATED_DIR}/runtime_interface.js ${RUNTIME_INTERFACE_SCRIPT}
-  DEPENDS ${ZORV_GENERATED_DIR}/runtime_interface.js
+  OUTPUT ${PAGE_MODULE}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORV_GENERATED_DIR}/agreements.js ${PAGE_MODULE}
+  DEPENDS ${ZORV_GENERATED_DIR}/agreements.js
   VERBATIM)
 
 # Link order puts the header first; _CODE follows the two handler pages (0x0200..0x03FF), the
@@ -73,7 +73,7 @@ add_custom_command(
   DEPENDS ${objects} zorv_agreements ${HEAD_SIZE_FILE} MakeHeadImage.cmake
   COMMENT "Linking the runtime head image head.gb.bin"
   VERBATIM)
-add_custom_target(zorv_runtime ALL DEPENDS ${HEAD_IMAGE} ${RUNTIME_INTERFACE_SCRIPT})
+add_custom_target(zorv_runtime ALL DEPENDS ${HEAD_IMAGE} ${PAGE_MODULE})
 # zorvBuild reads head.gb.bin from the current directory; install it beside the executables.
 install(FILES ${HEAD_IMAGE} DESTINATION bin)
 

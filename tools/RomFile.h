@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CartridgeHeader.h"
-#include "rom/DatabaseReader.h"
+#include "RomDatabase.h"
 
 namespace zorv::tools {
 

@@ -11,13 +11,12 @@ import zlib from 'node:zlib';
 import {createRequire} from 'node:module';
 
 import {startServer} from './serve.mjs';
-import {runFrame, startMachine} from './site/js/machine.js';
-import {takenNames, usableName} from './site/js/programs.js';
-import {programsFromFragment} from './site/js/share.js';
 import {launchChromium} from './tests/browser.js';
-import {WEB_DIR, compileInPage, example} from './tests/runs.js';
+import {SITE, WEB_DIR, compileInPage, example, siteModule} from './tests/runs.js';
 
-const SITE = path.join(WEB_DIR, 'site');
+const {runFrame, startMachine} = await siteModule('machine.js');
+const {takenNames, usableName} = await siteModule('programs.js');
+const {programsFromFragment} = await siteModule('share.js');
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 const sizes = (file) => {
     const bytes = fs.readFileSync(file);

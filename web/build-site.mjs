@@ -1,8 +1,8 @@
 // Lays out the playground site in OUT (build/web/site/ from scripts/web): the page, the compiler
 // module built by the Emscripten build (in MODULE_DIR), the emulator's core from web/vendor/wasmboy/
-// (scripts/web unpacks it there), the examples (examples/), and the runtime's state values and
-// keyboard rows (runtime_interface.js, which the native build writes beside head.gb.bin from
-// runtime/RuntimeInterface.h and runtime/KeyboardLayout.h, in MODULE_DIR too).
+// (scripts/web unpacks it there), the examples (examples/), and the values the page shares with the
+// runtime and the compiler (agreements.js, which the native build writes beside head.gb.bin from
+// their tables, in MODULE_DIR too).
 //   node web/build-site.mjs MODULE_DIR OUT
 import fs from 'node:fs';
 import path from 'node:path';
@@ -40,5 +40,5 @@ fs.cpSync(path.join(web, 'site'), out, {recursive: true});
 for (const file of ['zorvBuildPage.js', 'zorvBuildPage.wasm']) copy(path.join(moduleDir, file), path.join(out, file));
 copy(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'), path.join(out, 'vendor/wasmboy/getWasmBoyWasmCore.esm.js'));
 copy(path.join(wasmboy, 'LICENSE'), path.join(out, 'vendor/wasmboy/LICENSE'));
-copy(path.join(moduleDir, 'runtime_interface.js'), path.join(out, 'js/runtimeInterface.js'));
+copy(path.join(moduleDir, 'agreements.js'), path.join(out, 'js/agreements.js'));
 copyExamples();

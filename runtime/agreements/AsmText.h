@@ -21,10 +21,11 @@ struct GeneratedFile {
     std::string text;
 };
 
-std::vector<GeneratedFile> interfaceFiles();  // runtime_interface.inc, runtime_interface.js
-GeneratedFile keyboardFile();                 // keyboard_layout.inc
-GeneratedFile compilerFile();                 // compiler_constants.inc
-GeneratedFile headSizeFile();                 // head_size.cmake
+GeneratedFile interfaceFile();  // runtime_interface.inc
+GeneratedFile keyboardFile();   // keyboard_layout.inc
+GeneratedFile compilerFile();   // compiler_constants.inc
+GeneratedFile pageModule();     // agreements.js
+GeneratedFile headSizeFile();   // head_size.cmake
 
 // Empty when the Intel hex `ihx` puts every byte below `limit` and no two records on one address;
 // otherwise what is wrong.

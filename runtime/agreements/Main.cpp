@@ -2,7 +2,7 @@
 // the tools include (runtime/RuntimeInterface.h, runtime/KeyboardLayout.h, the compiler's headers),
 // and checks the linked head image's layout. Built and run on the build machine, only when the
 // head image is built.
-// Usage: zorv_agreements write FOLDER       the .inc files, runtime_interface.js, head_size.cmake
+// Usage: zorv_agreements write FOLDER       the .inc files, agreements.js, head_size.cmake
 //        zorv_agreements check-head IHX     nothing at or above HEAD_COPY_SIZE, no two parts overlapping
 #include <cstdio>
 #include <fstream>
@@ -40,10 +40,7 @@ bool writeWhole(const std::string& path, const std::string& text) {
 }
 
 int writeAll(const std::string& folder) {
-    std::vector<GeneratedFile> files = interfaceFiles();
-    files.push_back(keyboardFile());
-    files.push_back(compilerFile());
-    files.push_back(headSizeFile());
+    const GeneratedFile files[] = {interfaceFile(), keyboardFile(), compilerFile(), pageModule(), headSizeFile()};
     for (const GeneratedFile& file : files) {
         std::string path = folder + "/" + file.name;
         if (!writeWhole(path, file.text)) {

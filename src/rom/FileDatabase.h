@@ -33,6 +33,10 @@ static_assert(fieldsApart(RECORD_ENTRY_OFFSET, 2, RECORD_NAME_OFFSET, 2) &&
                   fieldsApart(RECORD_NAME_OFFSET, 2, RECORD_BANK_OFFSET, 1),
               "two record fields overlap");
 
+// The most entries a database holds: each takes a record and a name of at least one byte and its
+// zero (584; the page refuses more, and the compiler's size check stops at the same count).
+constexpr std::uint32_t MAX_ENTRIES = (DATABASE_SIZE - DATABASE_HEADER_SIZE) / (DATABASE_RECORD_SIZE + 2);
+
 // Address in bank 0 of the record of entry `index` (0-based); for the entry count, the first name.
 constexpr std::uint32_t recordAddress(std::uint32_t index) {
     return DATABASE_BASE + DATABASE_HEADER_SIZE + index * DATABASE_RECORD_SIZE;

@@ -111,13 +111,12 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (modelName != "dmg" && modelName != "cgb" && modelName != "agb") {
+    const ModelRow* row = findModel(modelName);
+    if (row == nullptr) {
         std::fputs(usage, stderr);
         return 2;
     }
-    GameBoyModel model = modelName == "cgb"   ? GameBoyModel::CGB
-                         : modelName == "agb" ? GameBoyModel::AGB
-                                              : GameBoyModel::DMG;
+    GameBoyModel model = row->model;
     int number = std::atoi(argv[2]);
     auto address = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 16));
     Emulator emulator;

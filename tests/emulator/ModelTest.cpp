@@ -21,25 +21,13 @@ constexpr std::uint16_t MAPS_START = 0x9800;  // both tile maps; their attribute
 constexpr std::uint16_t MAPS_END = 0xA000;
 constexpr int ATTRIBUTE_BANK = 1;
 
-struct ModelCase {
-    GameBoyModel model;
-    runtime::Model found;
-    bool doubleSpeed;
-    const char* name;
-};
-
 TEST(Model, TheRuntimeFindsTheModelAndSetsItUpBeforeTheMenu) {
-    const ModelCase cases[] = {
-        {GameBoyModel::DMG, runtime::MODEL_DMG, false, "dmg"},
-        {GameBoyModel::CGB, runtime::MODEL_CGB, true, "cgb"},
-        {GameBoyModel::AGB, runtime::MODEL_AGB, true, "agb"},
-    };
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "test.gb", {{"a.bf", "+."}, {"b.bf", "+."}}).status, 0);
-    for (const ModelCase& c : cases) {
+    for (const ModelRow& c : MODEL_ROWS) {
         Emulator emulator;
         ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", c.model), "");
-        bool colour = c.model != GameBoyModel::DMG;
+        bool colour = c.model != GameBoyModel::DMG;  // and so at double speed
         for (std::uint32_t address = MAPS_START; colour && address < MAPS_END; ++address) {
             emulator.core->rawWrite8(emulator.core, address, ATTRIBUTE_BANK, 0x5D);
         }
@@ -50,9 +38,8 @@ TEST(Model, TheRuntimeFindsTheModelAndSetsItUpBeforeTheMenu) {
         }
         std::fclose(sink);
         EXPECT_EQ(runtimeState(emulator), STATE_MENU) << c.name;
-        EXPECT_EQ(readByte(emulator, runtime::H_MODEL), c.found) << c.name;
-        EXPECT_EQ(unitsPerMCycle(emulator), c.doubleSpeed ? TIMING_UNITS_PER_M_CYCLE / 2 : TIMING_UNITS_PER_M_CYCLE)
-            << c.name;
+        EXPECT_EQ(readByte(emulator, runtime::H_MODEL), c.runtimeModel) << c.name;
+        EXPECT_EQ(unitsPerMCycle(emulator), colour ? TIMING_UNITS_PER_M_CYCLE / 2 : TIMING_UNITS_PER_M_CYCLE) << c.name;
         int dirty = 0;
         for (std::uint32_t address = MAPS_START; colour && address < MAPS_END; ++address) {
             dirty += emulator.core->rawRead8(emulator.core, address, ATTRIBUTE_BANK) == 0x5D;

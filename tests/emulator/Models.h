@@ -12,15 +12,7 @@
 namespace zorv::emulator {
 
 inline std::string modelName(const ::testing::TestParamInfo<player::GameBoyModel>& info) {
-    switch (info.param) {
-        case player::GameBoyModel::CGB:
-            return "cgb";
-        case player::GameBoyModel::AGB:
-            return "agb";
-        case player::GameBoyModel::DMG:
-            break;
-    }
-    return "dmg";
+    return std::string(player::modelRow(info.param).name);
 }
 
 }  // namespace zorv::emulator

@@ -6,8 +6,10 @@
 // cartridge type) and, in bits 3 to 7, the image size: 0 takes the rest of the input as the image,
 // any other picks a size from SIZES, an image of zeros with the title "ZORV" and the rest of the
 // input copied to the program database at 0x3000.
+#ifdef ZORV_HAVE_MGBA
 #include <mgba-util/vfs.h>
 #include <mgba/gb/interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -17,12 +19,14 @@
 #include "CartridgeHeader.h"
 #include "FixImage.h"
 #include "FuzzCheck.h"
-#include "rom/DatabaseReader.h"
+#include "RomDatabase.h"
 
 namespace zorv::fuzz {
 namespace {
 
 using fixer::Image;
+using tools::parseRomDatabase;
+using tools::RomDatabase;
 
 // Around the header's end, bank and ROM sizes, and the largest ROM.
 constexpr std::size_t SIZES[31] = {
@@ -116,12 +120,14 @@ void checkFix(const Image& original, const fixer::FixerOptions& options) {
     require(std::equal(expected.begin(), expected.end(), image.begin()), "only the fields of the switches change");
     if (options.cartridgeType) require(image[0x147] == *options.cartridgeType, "the cartridge type is written");
     if (options.fixHeader) {
+#ifdef ZORV_HAVE_MGBA
         // The emulator library takes no file under 512 bytes for a ROM, whatever its header.
         if (image.size() >= 0x200) {
             struct VFile* file = VFileFromConstMemory(image.data(), image.size());
             require(GBIsROM(file), "the emulator library takes the fixed image for a Game Boy ROM");
             file->close(file);
         }
+#endif
         unsigned header = std::accumulate(image.begin() + 0x134, image.begin() + 0x14E, 25u);
         require(header % 256 == 0, "the boot ROM's header sum comes out zero");
         unsigned global = std::accumulate(image.begin(), image.end(), 0u) - image[0x14E] - image[0x14F];

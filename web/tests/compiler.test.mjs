@@ -6,8 +6,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {describe, test} from 'node:test';
 
-import {MAX_PROGRAMS} from '../site/js/programs.js';
-import {BUILD_DIR, HEAD_IMAGE, ROOT, WEB_DIR, compileInPage, example, runBoth, runNative, scratchFolder} from './runs.js';
+import {BUILD_DIR, HEAD_IMAGE, ROOT, WEB_DIR, compileInPage, example, runBoth, runNative, scratchFolder, siteModule} from './runs.js';
+
+const {MAX_PROGRAMS} = await siteModule('programs.js');
 
 const EXAMPLES = fs.readdirSync(path.join(ROOT, 'examples')).filter((n) => n.endsWith('.bf')).sort();
 const examples = Object.fromEntries(EXAMPLES.map((name) => [name, example(name)]));

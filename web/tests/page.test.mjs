@@ -9,12 +9,11 @@ import url from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {startServer} from '../serve.mjs';
-import {KEY_BUTTONS} from '../site/js/joypad.js';
-import {programsToFragment} from '../site/js/share.js';
 import {launchChromium} from './browser.js';
-import {BUILD_DIR, ROOT, WEB_DIR, example, programNameInRom, runNative} from './runs.js';
+import {BUILD_DIR, ROOT, SITE, WEB_DIR, example, programNameInRom, runNative, siteModule} from './runs.js';
 
-const SITE = path.join(WEB_DIR, 'site');
+const {KEY_BUTTONS} = await siteModule('joypad.js');
+const {programsToFragment} = await siteModule('share.js');
 const WAIT = {timeout: 20000};
 // The computer's key for each button, as the page maps them.
 const BUTTON_KEYS = Object.fromEntries(Object.entries(KEY_BUTTONS).map(([key, button]) => [button.toUpperCase(), key]));

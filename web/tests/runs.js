@@ -1,19 +1,27 @@
 // Runs of the native zorvBuild and of its WebAssembly forms on the same files, for the tests that
 // hold them against each other, and zorvDump's reading of a ROM. The native build is in
-// ZORV_BUILD_DIR (build/ by default), the web modules in ZORV_WEB_DIR (build/web/ by default).
+// ZORV_BUILD_DIR (build/ by default), the web modules in ZORV_WEB_DIR (build/web/ by default) and
+// the site in its site/: the tests import the page's modules from there, as the page is served,
+// since some import the module that the build generates (agreements.js).
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-
-import {compile} from '../site/js/compiler.js';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const BUILD_DIR = path.resolve(process.env.ZORV_BUILD_DIR ?? path.join(ROOT, 'build'));
 export const WEB_DIR = path.resolve(process.env.ZORV_WEB_DIR ?? path.join(ROOT, 'build/web'));
 export const HEAD_IMAGE = fs.readFileSync(path.join(BUILD_DIR, 'bin/head.gb.bin'));
+export const SITE = path.join(WEB_DIR, 'site');
+
+// The page's module `name` (in js/) as the site holds it.
+export function siteModule(name) {
+    return import(pathToFileURL(path.join(SITE, 'js', name)).href);
+}
+
+const {compile} = await siteModule('compiler.js');
 
 export function example(name) {
     return fs.readFileSync(path.join(ROOT, 'examples', name));

@@ -4,8 +4,11 @@ import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 import {deflateSync} from 'node:zlib';
 
-import {MAX_PROGRAMS, nameProblem, romName, takenNames, usableName} from '../site/js/programs.js';
-import {LINK_DAMAGED, LINK_TOO_LARGE, LINK_TOO_MANY, MAX_LINK_BYTES, programsFromFragment, programsToFragment} from '../site/js/share.js';
+import {siteModule} from './runs.js';
+
+const {MAX_PROGRAMS, nameProblem, romName, takenNames, usableName} = await siteModule('programs.js');
+const {LINK_DAMAGED, LINK_TOO_LARGE, LINK_TOO_MANY, MAX_LINK_BYTES, programsFromFragment, programsToFragment} =
+    await siteModule('share.js');
 
 const base64Url = (bytes) => Buffer.from(bytes).toString('base64url');
 const linkOf = (bytes) => '#programs=' + base64Url(deflateSync(bytes));

@@ -3,7 +3,7 @@
 // what the runtime is doing handed to the page.
 import {SCREEN_HEIGHT, SCREEN_WIDTH, readByte, runFrame, screenPixels, setButtons, startMachine} from './machine.js';
 import {buttonsForFrame} from './joypad.js';
-import {H_RUNTIME_STATE, STATES} from './runtimeInterface.js';
+import {H_RUNTIME_STATE, STATES} from './agreements.js';
 
 // 70,224 clocks of 4,194,304 a second: 59.7 frames a second.
 const FRAME_MS = (1000 * 70224) / 4194304;

@@ -1,17 +1,14 @@
 // The page's programs: an ordered list of {name, text}. A name is the program's file name in the
 // compiler's run, so the ROM's menu shows it cut to MENU_NAME_LENGTH characters; names are kept
 // to what the Game Boy's font shows and a file name can be, and are unique.
+import {MAX_PROGRAMS, MENU_NAME_LENGTH} from './agreements.js';
 import {RESERVED_NAMES} from './compiler.js';
 
-export const MENU_NAME_LENGTH = 19;
+export {MAX_PROGRAMS, MENU_NAME_LENGTH};
 
 export function menuName(name) {
     return name.slice(0, MENU_NAME_LENGTH);
 }
-
-// The most programs a ROM holds: its database of 4096 bytes keeps 2 for itself and takes 5 for
-// a program's record and at least 2 for its name (one character and a NUL).
-export const MAX_PROGRAMS = 584;
 
 // Why `name` cannot be a program's name at all, or ''.
 function characterProblem(name) {

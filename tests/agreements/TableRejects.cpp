@@ -1,5 +1,5 @@
 // Bad tables, one per case, each put through the check that guards the real one: compiled with
-// -DCASE=name, each must fail with the name of its check in the error (CheckTableRejects.cmake).
+// -DCASE_name, each must fail with the name of its check in the error (CheckTableReject.cmake).
 // Without a case the file compiles, so a failure comes from the case alone.
 #include "KeyboardLayout.h"
 #include "RuntimeInterface.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zorv {
+namespace zorv::tools {
 
 // The bytes 32..126 as they are (a backslash doubled), every other byte as \xHH.
 inline std::string printable(std::string_view bytes) {
@@ -26,4 +26,4 @@ inline std::string printable(std::string_view bytes) {
     return text;
 }
 
-}  // namespace zorv
+}  // namespace zorv::tools

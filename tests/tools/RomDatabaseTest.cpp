@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "RomDatabase.h"
 #include "TestFiles.h"
 #include "codegen/CodeBanks.h"
-#include "rom/DatabaseReader.h"
 #include "rom/FileDatabase.h"
 
-namespace zorv {
+namespace zorv::tools {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -134,4 +134,4 @@ TEST(NoProgramMessage, EscapesTheBytesOfNamesAndSelector) {
 }
 
 }  // namespace
-}  // namespace zorv
+}  // namespace zorv::tools
