@@ -36,8 +36,9 @@ add_custom_command(
 
 # Link order puts the header first; _CODE follows the two handler pages (0x0200..0x03FF), the
 # opcode length table (0x0400..0x04FF) and the two pages for the colour models (0x0500..0x06FF).
-set(RUNTIME_SOURCES header.s interpreter.s console.s serial.s keyboard.s menu.s hints.s video.s joypad.s colour.s font.s)
-set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc ${GENERATED_INCLUDES})
+# The order of the sources places each one's _CODE, so moving a routine moves the image's bytes.
+set(RUNTIME_SOURCES header.s interpreter.s program.s console.s serial.s keyboard.s menu.s hints.s video.s joypad.s colour.s font.s)
+set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc dispatch.inc ${GENERATED_INCLUDES})
 set(RUNTIME_CODE_BASE 0x0700)
 set(HEAD_IMAGE ${ZORV_BIN_DIR}/head.gb.bin)
 set(OBJECT_DIR ${CMAKE_CURRENT_BINARY_DIR}/objects)

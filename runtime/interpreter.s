@@ -1,5 +1,5 @@
-; The bytecode interpreter: a page of handlers, one per opcode, and the start and end of a
-; program run.
+; The bytecode interpreter: four pages of handlers, one handler per opcode, and the colour
+; models' tape crossings. RunProgram (program.s) picks a page and sets up the registers.
 ;
 ; Register conventions while a program runs:
 ;   BC  tape cell pointer, always inside TAPE_START..TAPE_START+TAPE_SIZE-1 (on a colour model
@@ -10,31 +10,29 @@
 ; Nothing but the current cell is read or written by + - < > and their run forms. The serial
 ; interrupt may come between any two instructions; it keeps every register.
 ;
-; Dispatch is threaded: every handler ends with its own copy of DISPATCH, which fetches the
-; next opcode and jumps to the page + 2 * opcode. Doubling the opcode costs one M-cycle per
-; instruction but doubles every slot, so that the hot handlers fit in their slot without a
-; jump (see README.md for the cycle counts).
+; The slots. Dispatch is threaded: every handler ends with its own copy of DISPATCH
+; (dispatch.inc), which fetches the next opcode and jumps to the page + 2 * opcode. An opcode's
+; value is thus a place, not a numbering: its handler starts at 2 * value in the page, and twice
+; the gap up to the next value is its slot. Doubling costs one M-cycle per instruction but
+; doubles every slot, so that the hot handlers fit without a jump (see README.md for the cycle
+; counts). The values in the compiler's opcode table (ZORV_OPCODE_ROWS, src/codegen/Bytecode.h)
+; are spread to give each handler the slot its code needs: 8 to 10 bytes for > < + -, 22 and 34
+; for the loops, 2 for output, input and the end, which jump to code further down the page.
+; OP_LEFT_N stands apart from the other run forms, at the top, where the page had room for it.
+; A new opcode needs free room in the page at 2 * its value (a value of at most 0x7F, past the
+; code of the handler below it). The build stops when a handler outgrows its slot (HANDLER), the
+; handlers outgrow the page, or an opcode has no handler (HANDLER_PAGE).
 
 	.module interpreter
 	.include "hardware.inc"
 	.include "memory.inc"
+	.include "dispatch.inc"
 
-	.globl RunProgram, ProgramEnd, ClearTape
-	.globl ProgramOutput, KeyboardRead, KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset, ConsoleNewline
-	.globl LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses, HintBar, EndHintMenu, EndHintAgain, MenuShow, EntryRecord, SerialDrain
+	.globl ProgramOutput, KeyboardRead, ProgramEnd
 
 ; The opcodes (OP_RIGHT ... OP_LEFT_N) and what each does come from the compiler's opcode table,
 ; through compiler_constants.inc. Pointer moves wrap around the tape; cell arithmetic is modulo
 ; 256.
-
-; 6 M-cycles plus one for the doubling; 5 bytes.
-	.macro DISPATCH
-	ld a,(de)
-	inc de
-	add a,a
-	ld l,a
-	jp (hl)
-	.endm
 
 ; Starts the handler of opcode op at its place in the page that begins at base, and counts it;
 ; the build fails when the code before it has grown past that place (the handler before it, or a
@@ -54,7 +52,6 @@
 	CHECK_EQUAL TAPE_SIZE, 0x2000, Check_failed_the_tape_wrap_needs_TAPE_SIZE_0x2000
 	CHECK_EQUAL TAPE_SIZE_COLOUR, ^/0x1000 * (TAPE_WINDOW_LAST_BANK + 1)/, Check_failed_the_colour_tape_wrap_needs_TAPE_SIZE_COLOUR_of_all_eight_banks
 	CHECK_EQUAL ^/TAPE_START + 0x1000/, TAPE_WINDOW, Check_failed_the_colour_tape_wrap_needs_bank_0_below_the_window
-	CHECK_EQUAL HANDLER_PAGE_BANKED_COLOUR, ^/HANDLER_PAGE_BANKED + HANDLER_PAGES_COLOUR/, Check_failed_RunProgram_needs_the_colour_pages_at_one_distance
 
 ; One handler page at high * 0x100. There are two pages, alike but for the loop jumps: with
 ; banked = 0 they take only the target address (the program's code lies in one bank, so the
@@ -278,77 +275,6 @@ End:
 
 	.area _CODE
 
-; RunProgram: runs one program of the database with a fresh console, keyboard line and tape.
-; Takes HL = 0-based program index. Never returns (OP_END leads to ProgramEnd).
-RunProgram:
-	ld sp,#STACK_TOP
-	push hl
-	inc hl
-	ld a,l
-	ldh (hProgramNumber),a
-	ld a,h
-	ldh (hProgramNumberHigh),a
-	call LcdOff
-	call ClearBgMap
-	call ConsoleReset
-	call KeyboardReset
-	call LcdOn
-	call ClearTape
-	; A press made while the menu or the end screen gave way to the program (the colour models'
-	; tape takes some frames to clear) was meant for them: the keyboard must not type it.
-	call DropPresses
-	pop hl
-	push hl
-	call EntryRecord
-	; The fields are read front to back: the entry address (high, low), then the bank.
-	CHECK_AT_MOST ^/RECORD_ENTRY_OFFSET + 2/, RECORD_BANK_OFFSET, Check_failed_RunProgram_reads_the_bank_after_the_entry_address
-	.rept RECORD_ENTRY_OFFSET
-	inc hl
-	.endm
-	ld a,(hl+)
-	ld d,a
-	ld a,(hl+)
-	ld e,a
-	.rept RECORD_BANK_OFFSET - (RECORD_ENTRY_OFFSET + 2)
-	inc hl
-	.endm
-	ld a,(hl)
-	ldh (hBank),a
-	pop hl
-	; The program's run, as the tools count it, takes in the choice of its handler page.
-	ld a,#STATE_RUNNING
-	ldh (hRuntimeState),a
-	; A ROM-only image (cartridge type 0) has a single code bank, always in view, and no bank
-	; register.
-	ld a,(CARTRIDGE_TYPE)
-	or a
-	jr z,2$
-	ldh a,(hBank)
-	ld (rROMB),a
-	; An entry that holds a bank switch stands in for the first instruction, which lies at
-	; the start of the next bank.
-	ld a,(de)
-	cp #OP_BANK_SWITCH
-	jr nz,1$
-	inc de
-	ld a,(de)
-	ld de,#BANK_WINDOW
-	ldh (hBank),a
-	ld (rROMB),a
-1$:	call CodeInOneBank
-	ld h,#HANDLER_PAGE_BANKED
-	jr nc,3$
-2$:	ld h,#HANDLER_PAGE_ONE_BANK
-	; A colour model's tape has its own pages.
-3$:	ldh a,(hModel)
-	or a
-	jr z,4$
-	ld a,h
-	add a,#HANDLER_PAGES_COLOUR
-	ld h,a
-4$:	ld bc,#TAPE_START
-	DISPATCH
-
 ; The page crossings of the colour models' tape, from the handler pages of the colour models
 ; (they keep H, the page). The pointer stays in 0xC000..0xDFFF; SVBK selects the bank at the
 ; window 0xD000..0xDFFF, and is 1 while the pointer lies in bank 0 below it. So only a step out
@@ -398,134 +324,3 @@ TapeBorrowColour:
 	ld a,#TAPE_WINDOW_LAST_BANK
 	ldh (rSVBK),a
 	DISPATCH
-
-; CodeInOneBank: tells whether a program's code lies in the selected bank, so that it can run
-; on the handler page whose loop jumps ignore banks. The image has several code banks. The
-; programs lie one after another, and a program that goes on into the next bank has a bank
-; switch before its OP_END. So the next program's entry lies in the same bank exactly when this
-; one's OP_END does: about 60 M-cycles. The last program has no next. Alone, it fills every
-; code bank of the image. Else its instructions are walked by their lengths (17 M-cycles each),
-; and its OP_END comes first unless a bank switch leads on (then only zero bytes follow to the
-; end of the bank: the walk leaves the bank window). A byte that is no opcode stops the walk
-; too, with the answer "no".
-; Takes HL = 0-based program index, DE = its first instruction in bank hBank.
-; Leaves carry set when the code lies in one bank, DE unchanged. Clobbers AF, HL.
-CodeInOneBank:
-	ldh a,(hEntryLastLow)
-	cp l
-	jr nz,1$
-	ldh a,(hEntryLastHigh)
-	cp h
-	jr nz,1$
-	or l
-	ret z
-	jr 2$
-1$:	inc hl
-	push de
-	call EntryRecord
-	pop de
-	.rept RECORD_BANK_OFFSET
-	inc hl
-	.endm
-	ld a,(hl)
-	ld hl,#hBank
-	cp (hl)
-	scf
-	ret z
-	ccf
-	ret
-2$:	push de
-	ld h,#OPCODE_LENGTH_PAGE
-3$:	ld a,(de)
-	cp #OP_END
-	jr z,5$
-	ld l,a
-	ld a,(hl)
-	or a
-	jr z,4$
-	add a,e
-	ld e,a
-	jr nc,3$
-	inc d
-	; The bank window ends at 0x8000, the first address with bit 7 set.
-	bit 7,d
-	jr z,3$
-4$:	pop de
-	and a
-	ret
-5$:	pop de
-	scf
-	ret
-
-	CHECK_EQUAL ^/BANK_WINDOW + BANK_SIZE/, 0x8000, Check_failed_CodeInOneBank_needs_the_bank_window_to_end_at_0x8000
-
-	.area OPCODE_LENGTHS (ABS)
-	.org OPCODE_LENGTH_PAGE * 0x100
-OpcodeLengths:
-	OPCODE_LENGTHS
-
-	.area _CODE
-
-; ClearTape: sets every tape cell to 0: on the DMG WRAM, on a colour model banks 7..2 at the
-; window, then bank 1 with bank 0 below it, which leaves SVBK at 1 for cell 0.
-; Clobbers AF, D, HL.
-ClearTape:
-	ld d,#1
-	ld hl,#TAPE_START
-	ldh a,(hModel)
-	or a
-	jr z,3$
-	ld d,#TAPE_WINDOW_LAST_BANK
-1$:	ld a,d
-	ldh (rSVBK),a
-	ld hl,#TAPE_START
-	dec a
-	jr z,3$
-	ld hl,#TAPE_WINDOW
-3$:	xor a
-2$:	ld (hl+),a
-	ld (hl+),a
-	ld (hl+),a
-	ld (hl+),a
-	; The tape ends at 0xE000, the first address with bit 5 of the high byte set.
-	bit 5,h
-	jr z,2$
-	dec d
-	jr nz,1$
-	ret
-
-; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own and
-; below it a hint bar, then waits for START or A to go back to the menu; with a single program,
-; to run it again. Never returns.
-ProgramEnd:
-	ld sp,#STACK_TOP
-	call SerialDrain
-	call ConsoleEndLine
-	ld hl,#EndText
-	call ConsolePrint
-	call ConsoleNewline
-	ldh a,(hEntryLastHigh)
-	ld b,a
-	ldh a,(hEntryLastLow)
-	or b
-	ld de,#EndHintAgain
-	jr z,1$
-	ld de,#EndHintMenu
-1$:	ldh a,(hCursorHigh)
-	ld h,a
-	ldh a,(hCursorLow)
-	ld l,a
-	call HintBar
-	call DropPresses
-	ld a,#STATE_ENDED
-	ldh (hRuntimeState),a
-2$:	call NextPresses
-	and #PAD_START | PAD_A
-	jr z,2$
-	ld hl,#hButtonEvents
-	inc (hl)
-	jp MenuShow
-
-EndText:
-	.ascii "[end]"
-	.db 0

@@ -1,16 +1,14 @@
 ; The program menu: a title bar (the cartridge's title and the number of programs), the names
-; from the file database, one per row, the entry under the cursor inverted with a '>' before it,
-; and a bar of button hints at the bottom. The database at DATABASE_BASE holds (entry count - 1), high byte
-; first, then records of DATABASE_RECORD_SIZE bytes whose fields lie at the RECORD_*_OFFSETs,
-; addresses high byte first (compiler_constants.inc, from the compiler's writer).
+; from the file database (EntryRecord, in program.s), one per row, the entry under the cursor
+; inverted with a '>' before it, and a bar of button hints at the bottom.
 ; Entry numbers are 16 bits wide (a database of 4 KiB holds up to 584 entries).
 
 	.module menu
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl MenuShow, EntryRecord
-	.globl RunProgram, LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses
+	.globl MenuShow
+	.globl RunProgram, EntryRecord, LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses
 	.globl VramPut, VramFill, MapRowAddress, GlyphTile, VramSetAttributes
 	.globl HintBar, HintTile, MenuTitleBar, MenuHintBar
 
@@ -321,17 +319,3 @@ MenuDrawRow:
 5$:	xor a                   ; past the last entry: a blank row
 	ld c,#SCREEN_COLUMNS
 	jp VramFill
-
-; EntryRecord: Takes HL = 0-based entry index. Leaves HL = address of its database record.
-; Clobbers DE.
-EntryRecord:
-	; index * 5: the shifts and the add below are written for that record size.
-	CHECK_EQUAL DATABASE_RECORD_SIZE, 5, Check_failed_EntryRecord_multiplies_by_5_not_by_DATABASE_RECORD_SIZE
-	ld d,h
-	ld e,l
-	add hl,hl
-	add hl,hl
-	add hl,de
-	ld de,#DATABASE_BASE + DATABASE_HEADER_SIZE
-	add hl,de
-	ret

@@ -26,16 +26,7 @@ struct OpcodeInfo {
 };
 
 // The instruction set, one row per opcode: name, value, length, encoding, what the runtime does.
-//
-// The values are not a numbering but places. The runtime dispatches by jumping to its handler
-// page + 2 x opcode (runtime/interpreter.s), so a value is where its handler begins in that
-// 256-byte page, and twice the gap up to the next value is the slot that the handler has before
-// the next one begins. The values are spread to give each handler the slot its code needs: 8 to
-// 10 bytes for > < + -, 22 and 34 for the loops, 2 for output, input and the end, which jump to
-// code further down the page. OP_LEFT_N stands apart from the other run forms, at the top, where
-// the page had room for it. A new opcode therefore needs free room in the page at 2 x its value
-// (a value of at most 0x7F, past the code of the handler below it); the runtime's build stops
-// when a handler outgrows its slot or the handlers outgrow the page.
+// The values are places in the runtime's handler page, not a numbering: see runtime/interpreter.s.
 // clang-format off
 #define ZORV_OPCODE_ROWS(ROW) \
     ROW(OP_RIGHT,       0x00, 1, OpcodeOnly,     "pointer += 1") \

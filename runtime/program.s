@@ -1,0 +1,236 @@
+; A program's run, from the menu's choice to the end screen: RunProgram gives it a fresh console,
+; keyboard line and tape, finds its entry in the database (EntryRecord), picks the handler page
+; it runs on (CodeInOneBank) and starts the interpreter (interpreter.s); OP_END leads to
+; ProgramEnd, which shows "[end]" and goes back to the menu.
+
+	.module program
+	.include "hardware.inc"
+	.include "memory.inc"
+	.include "dispatch.inc"
+
+	.globl RunProgram, ProgramEnd, ClearTape, EntryRecord
+	.globl KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset, ConsoleNewline
+	.globl LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses, HintBar, EndHintMenu, EndHintAgain, MenuShow, SerialDrain
+
+	.area _CODE
+
+; RunProgram: runs one program of the database with a fresh console, keyboard line and tape.
+; Takes HL = 0-based program index. Never returns (OP_END leads to ProgramEnd).
+RunProgram:
+	ld sp,#STACK_TOP
+	push hl
+	inc hl
+	ld a,l
+	ldh (hProgramNumber),a
+	ld a,h
+	ldh (hProgramNumberHigh),a
+	call LcdOff
+	call ClearBgMap
+	call ConsoleReset
+	call KeyboardReset
+	call LcdOn
+	call ClearTape
+	; A press made while the menu or the end screen gave way to the program (the colour models'
+	; tape takes some frames to clear) was meant for them: the keyboard must not type it.
+	call DropPresses
+	pop hl
+	push hl
+	call EntryRecord
+	; The fields are read front to back: the entry address (high, low), then the bank.
+	CHECK_AT_MOST ^/RECORD_ENTRY_OFFSET + 2/, RECORD_BANK_OFFSET, Check_failed_RunProgram_reads_the_bank_after_the_entry_address
+	.rept RECORD_ENTRY_OFFSET
+	inc hl
+	.endm
+	ld a,(hl+)
+	ld d,a
+	ld a,(hl+)
+	ld e,a
+	.rept RECORD_BANK_OFFSET - (RECORD_ENTRY_OFFSET + 2)
+	inc hl
+	.endm
+	ld a,(hl)
+	ldh (hBank),a
+	pop hl
+	; The program's run, as the tools count it, takes in the choice of its handler page.
+	ld a,#STATE_RUNNING
+	ldh (hRuntimeState),a
+	; A ROM-only image (cartridge type 0) has a single code bank, always in view, and no bank
+	; register.
+	ld a,(CARTRIDGE_TYPE)
+	or a
+	jr z,2$
+	ldh a,(hBank)
+	ld (rROMB),a
+	; An entry that holds a bank switch stands in for the first instruction, which lies at
+	; the start of the next bank.
+	ld a,(de)
+	cp #OP_BANK_SWITCH
+	jr nz,1$
+	inc de
+	ld a,(de)
+	ld de,#BANK_WINDOW
+	ldh (hBank),a
+	ld (rROMB),a
+1$:	call CodeInOneBank
+	ld h,#HANDLER_PAGE_BANKED
+	jr nc,3$
+2$:	ld h,#HANDLER_PAGE_ONE_BANK
+	; A colour model's tape has its own pages, at one distance from the DMG's.
+	CHECK_EQUAL HANDLER_PAGE_BANKED_COLOUR, ^/HANDLER_PAGE_BANKED + HANDLER_PAGES_COLOUR/, Check_failed_RunProgram_needs_the_colour_pages_at_one_distance
+3$:	ldh a,(hModel)
+	or a
+	jr z,4$
+	ld a,h
+	add a,#HANDLER_PAGES_COLOUR
+	ld h,a
+	; Cell 0 in BC, the first instruction in DE, the page in H: the interpreter's registers.
+4$:	ld bc,#TAPE_START
+	DISPATCH
+
+; EntryRecord: finds a record of the file database at DATABASE_BASE, which holds (entry count -
+; 1), high byte first, then records of DATABASE_RECORD_SIZE bytes whose fields lie at the
+; RECORD_*_OFFSETs, addresses high byte first (compiler_constants.inc, from the compiler's writer).
+; Takes HL = 0-based entry index. Leaves HL = address of its database record. Clobbers DE.
+EntryRecord:
+	; index * 5: the shifts and the add below are written for that record size.
+	CHECK_EQUAL DATABASE_RECORD_SIZE, 5, Check_failed_EntryRecord_multiplies_by_5_not_by_DATABASE_RECORD_SIZE
+	ld d,h
+	ld e,l
+	add hl,hl
+	add hl,hl
+	add hl,de
+	ld de,#DATABASE_BASE + DATABASE_HEADER_SIZE
+	add hl,de
+	ret
+
+; CodeInOneBank: tells whether a program's code lies in the selected bank, so that it can run
+; on the handler page whose loop jumps ignore banks. The image has several code banks. The
+; programs lie one after another, and a program that goes on into the next bank has a bank
+; switch before its OP_END. So the next program's entry lies in the same bank exactly when this
+; one's OP_END does: about 60 M-cycles. The last program has no next. Alone, it fills every
+; code bank of the image. Else its instructions are walked by their lengths (17 M-cycles each),
+; and its OP_END comes first unless a bank switch leads on (then only zero bytes follow to the
+; end of the bank: the walk leaves the bank window). A byte that is no opcode stops the walk
+; too, with the answer "no".
+; Takes HL = 0-based program index, DE = its first instruction in bank hBank.
+; Leaves carry set when the code lies in one bank, DE unchanged. Clobbers AF, HL.
+CodeInOneBank:
+	ldh a,(hEntryLastLow)
+	cp l
+	jr nz,1$
+	ldh a,(hEntryLastHigh)
+	cp h
+	jr nz,1$
+	or l
+	ret z
+	jr 2$
+1$:	inc hl
+	push de
+	call EntryRecord
+	pop de
+	.rept RECORD_BANK_OFFSET
+	inc hl
+	.endm
+	ld a,(hl)
+	ld hl,#hBank
+	cp (hl)
+	scf
+	ret z
+	ccf
+	ret
+2$:	push de
+	ld h,#OPCODE_LENGTH_PAGE
+3$:	ld a,(de)
+	cp #OP_END
+	jr z,5$
+	ld l,a
+	ld a,(hl)
+	or a
+	jr z,4$
+	add a,e
+	ld e,a
+	jr nc,3$
+	inc d
+	; The bank window ends at 0x8000, the first address with bit 7 set.
+	bit 7,d
+	jr z,3$
+4$:	pop de
+	and a
+	ret
+5$:	pop de
+	scf
+	ret
+
+	CHECK_EQUAL ^/BANK_WINDOW + BANK_SIZE/, 0x8000, Check_failed_CodeInOneBank_needs_the_bank_window_to_end_at_0x8000
+
+; The walk's table: the length of each byte value as an opcode, 0 where it is no opcode.
+	.area OPCODE_LENGTHS (ABS)
+	.org OPCODE_LENGTH_PAGE * 0x100
+OpcodeLengths:
+	OPCODE_LENGTHS
+
+	.area _CODE
+
+; ClearTape: sets every tape cell to 0: on the DMG WRAM, on a colour model banks 7..2 at the
+; window, then bank 1 with bank 0 below it, which leaves SVBK at 1 for cell 0.
+; Clobbers AF, D, HL.
+ClearTape:
+	ld d,#1
+	ld hl,#TAPE_START
+	ldh a,(hModel)
+	or a
+	jr z,3$
+	ld d,#TAPE_WINDOW_LAST_BANK
+1$:	ld a,d
+	ldh (rSVBK),a
+	ld hl,#TAPE_START
+	dec a
+	jr z,3$
+	ld hl,#TAPE_WINDOW
+3$:	xor a
+2$:	ld (hl+),a
+	ld (hl+),a
+	ld (hl+),a
+	ld (hl+),a
+	; The tape ends at 0xE000, the first address with bit 5 of the high byte set.
+	bit 5,h
+	jr z,2$
+	dec d
+	jr nz,1$
+	ret
+
+; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own and
+; below it a hint bar, then waits for START or A to go back to the menu; with a single program,
+; to run it again. Never returns.
+ProgramEnd:
+	ld sp,#STACK_TOP
+	call SerialDrain
+	call ConsoleEndLine
+	ld hl,#EndText
+	call ConsolePrint
+	call ConsoleNewline
+	ldh a,(hEntryLastHigh)
+	ld b,a
+	ldh a,(hEntryLastLow)
+	or b
+	ld de,#EndHintAgain
+	jr z,1$
+	ld de,#EndHintMenu
+1$:	ldh a,(hCursorHigh)
+	ld h,a
+	ldh a,(hCursorLow)
+	ld l,a
+	call HintBar
+	call DropPresses
+	ld a,#STATE_ENDED
+	ldh (hRuntimeState),a
+2$:	call NextPresses
+	and #PAD_START | PAD_A
+	jr z,2$
+	ld hl,#hButtonEvents
+	inc (hl)
+	jp MenuShow
+
+EndText:
+	.ascii "[end]"
+	.db 0
