@@ -18,4 +18,3 @@ add_custom_command(
   COMMENT "Copying the head image ${ZORV_HEAD_IMAGE}"
   VERBATIM)
 add_custom_target(zorv_runtime ALL DEPENDS ${HEAD_IMAGE})
-install(FILES ${HEAD_IMAGE} DESTINATION bin)

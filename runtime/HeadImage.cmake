@@ -75,8 +75,6 @@ add_custom_command(
   COMMENT "Linking the runtime head image head.gb.bin"
   VERBATIM)
 add_custom_target(zorv_runtime ALL DEPENDS ${HEAD_IMAGE} ${PAGE_MODULE})
-# zorvBuild reads head.gb.bin from the current directory; install it beside the executables.
-install(FILES ${HEAD_IMAGE} DESTINATION bin)
 
 # The head image must come out byte for byte the same from the same sources: assemble and
 # link everything again elsewhere and compare.
