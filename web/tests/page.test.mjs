@@ -283,6 +283,22 @@ describe('the playground page', () => {
         await context.close();
     });
 
+    test('says so when the browser cannot keep the programs', async () => {
+        const context = await browser.newContext();
+        await context.addInitScript(() => {
+            Storage.prototype.setItem = () => {
+                throw new DOMException('full', 'QuotaExceededError');
+            };
+        });
+        const page = await context.newPage();
+        await page.goto(origin);
+        await page.waitForSelector('body[data-ready="true"]', WAIT);
+        assert.equal(await page.isVisible('#storage-note'), false);
+        await page.fill('#source', 'not kept');
+        assert.match(await page.textContent('#storage-note'), /keeps nothing for this page .*a reload loses these changes/);
+        await context.close();
+    });
+
     test('a wrong bracket is selected in the editor, and the build says where it is', async () => {
         const cases = [
             {text: 'é😀 text\n  [+\n]]', selected: 15, status: '"two.bf", line 3, column 2: this ] closes no [.'},
