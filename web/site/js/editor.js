@@ -120,9 +120,19 @@ function renderTabs(editor) {
             return item;
         }),
     );
+    showSelectedTab(tabs, tabs.children[editor.current].firstChild);
     const name = editor.programs[editor.current].name;
     menuNote.textContent = name.length > MENU_NAME_LENGTH ? `The menu shows "${menuName(name)}".` : '';
     renderNotes(editor, fit);
+}
+
+// Scrolls the list of tabs, and nothing around it, to show `tab` when it is out of view.
+function showSelectedTab(tabs, tab) {
+    const top = tab.offsetTop;
+    const bottom = top + tab.offsetHeight;
+    if (top < tabs.scrollTop || bottom > tabs.scrollTop + tabs.clientHeight) {
+        tabs.scrollTop = top - (tabs.clientHeight - tab.offsetHeight) / 2;
+    }
 }
 
 function renderNotes(editor, fit) {
