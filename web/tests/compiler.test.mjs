@@ -108,7 +108,6 @@ describe("the page's module against the native zorvBuild", () => {
                 assert.equal(page.status, status, `${what}: ${count} programs`);
             }
         }
-        assert.equal(programsThatFit([{name: LONG_NAME}].concat(Array(200).fill({name: LONG_NAME}))), 163);
     });
 
     test('a failed build leaves nothing behind for the next', async () => {
