@@ -1,6 +1,7 @@
 // agreements.js, the page's module of what it shares with the runtime and the compiler: the state
 // byte the player reads, with each state's name and meaning (RuntimeInterface.h), and the limits
-// of a ROM's database that the editor holds names and programs to (FileDatabase.h).
+// of a ROM's database that the editor holds names and programs to, and its sizes, by which the
+// editor tells which programs it has room for (FileDatabase.h).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ GeneratedFile pageModule() {
     text += exported("MENU_NAME_LENGTH", std::to_string(MAX_NAME_LENGTH),
                      "The bytes of a program's name that the ROM's menu shows.");
     text += exported("MAX_PROGRAMS", std::to_string(MAX_ENTRIES), "The most programs one ROM holds.");
+    text += exported("DATABASE_SIZE", std::to_string(DATABASE_SIZE),
+                     "The database's bytes: a header, then a record and the menu name with its zero for each program.");
+    text += exported("DATABASE_HEADER_SIZE", std::to_string(DATABASE_HEADER_SIZE), "The header's bytes.");
+    text += exported("DATABASE_RECORD_SIZE", std::to_string(DATABASE_RECORD_SIZE), "A record's bytes.");
     return {.name = "agreements.js", .text = text};
 }
 

@@ -8,7 +8,7 @@ import {describe, test} from 'node:test';
 
 import {BUILD_DIR, HEAD_IMAGE, ROOT, WEB_DIR, compileInPage, example, runBoth, runNative, scratchFolder, siteModule} from './runs.js';
 
-const {MAX_PROGRAMS} = await siteModule('programs.js');
+const {MAX_PROGRAMS, programsThatFit} = await siteModule('programs.js');
 
 const EXAMPLES = fs.readdirSync(path.join(ROOT, 'examples')).filter((n) => n.endsWith('.bf')).sort();
 const examples = Object.fromEntries(EXAMPLES.map((name) => [name, example(name)]));
@@ -90,6 +90,23 @@ describe("the page's module against the native zorvBuild", () => {
             assert.equal(page.status, status, `${count} programs`);
             const native = runNative({a: '+'}, ['zorv.gb', ...Array(count).fill('a')]);
             assert.equal(Buffer.from(page.transcript).toString('latin1'), native.stdout.toString('latin1'));
+        }
+    });
+
+    test("the editor's room for programs is the ROM's, whatever their names' lengths", async () => {
+        const nameSets = {
+            shortest: () => 'a',
+            'seven characters': (i) => `p${String(i).padStart(3, '0')}.bf`,
+            'longer than the menu shows': () => LONG_NAME,
+            mixed: (i) => 'x'.repeat(1 + (i * 7) % 30),
+        };
+        for (const [what, name] of Object.entries(nameSets)) {
+            const programs = Array.from({length: 700}, (_, i) => ({name: name(i), bytes: Buffer.from('+')}));
+            const fit = programsThatFit(programs);
+            for (const [count, status] of [[fit, 0], [fit + 1, 1]]) {
+                const page = await compileInPage(programs.slice(0, count));
+                assert.equal(page.status, status, `${what}: ${count} programs`);
+            }
         }
     });
 

@@ -167,28 +167,53 @@ describe('the playground page', () => {
         await page.close();
     });
 
-    test('edits come back on reload, and a link takes their place', async () => {
+    test('edits come back on reload, and a link sits beside them without losing them', async () => {
         const context = await browser.newContext();
         const page = await context.newPage();
+        const ready = () => page.waitForSelector('body[data-ready="true"]', WAIT);
         await page.goto(origin);
-        await page.waitForSelector('body[data-ready="true"]');
+        await ready();
         await typeProgram(page, 'kept.bf', '+++.');
         await page.click('#new');
         await page.fill('#source', '-.');
         await page.reload();
-        await page.waitForSelector('body[data-ready="true"]');
+        await ready();
         assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bf');
         assert.equal(await page.inputValue('#source'), '+++.');
-        const link = origin + (await programsToFragment([{name: 'linked.bf', text: ','}]));
+        assert.equal(await page.isVisible('#link-note'), false);
+        const link = origin + (await programsToFragment([{name: 'linked.bf', text: ','}, {name: 'kept.bf', text: 'theirs'}]));
         await page.goto(link);
-        await page.waitForSelector('body[data-ready="true"]');
-        assert.equal(await page.textContent('#tabs'), 'linked.bf', 'the link comes first');
-        // Edited, the link's programs are kept in turn, and the address no longer claims to carry them.
+        await ready();
+        // The drafts stay, the link's programs follow them (a taken name made unique), and the
+        // page says which came from the link.
+        assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bflinked.bfkept-2.bf');
+        assert.equal(await page.inputValue('#name'), 'linked.bf', "the link's first program is shown");
+        assert.equal(await page.textContent('#link-note'),
+                     'The tabs from "linked.bf" on came from a link; those before it are your own, as you left them.');
+        assert.deepEqual(await page.$$eval('#tabs .tab', (tabs) => tabs.map((tab) => tab.classList.contains('from-link'))),
+                         [false, false, true, true]);
+        // A reload of the link, unchanged, shows the same.
+        await page.reload();
+        await ready();
+        assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bflinked.bfkept-2.bf');
+        // Edited, all the tabs are kept, and the address no longer claims to carry them.
         await page.fill('#source', ',.');
         assert.equal(await page.evaluate(() => location.hash), '');
+        assert.equal(await page.isVisible('#link-note'), false);
         await page.reload();
-        await page.waitForSelector('body[data-ready="true"]');
-        assert.equal(await page.inputValue('#source'), ',.');
+        await ready();
+        assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bflinked.bfkept-2.bf');
+        const texts = [];
+        for (let tab = 1; tab <= 4; tab += 1) {
+            await page.click(`#tabs li:nth-child(${tab}) button`);
+            texts.push(await page.inputValue('#source'));
+        }
+        assert.deepEqual(texts, ['+++.', '-.', ',.', 'theirs']);
+        // In a browser with no drafts, a link's programs alone are shown.
+        const fresh = await openPage(link);
+        assert.equal(await fresh.page.textContent('#tabs'), 'linked.bfkept.bf');
+        assert.equal(await fresh.page.textContent('#link-note'), 'These programs came from a link.');
+        await fresh.page.close();
         await context.close();
     });
 
@@ -206,7 +231,108 @@ describe('the playground page', () => {
             await page.evaluate(() => (document.getElementById('share-status').textContent = ''));
         }
         await page.evaluate((hash) => (location.hash = hash), await programsToFragment([{name: 'x.bf', text: '+'}, {name: 'y.bf', text: '-'}]));
-        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'x.bfy.bf', null, WAIT);
+        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfx.bfy.bf', null, WAIT);
+        await page.close();
+    });
+
+    test('of two links in quick succession the last wins, though the first takes longer to unpack', async () => {
+        const {page} = await openPage();
+        const large = await programsToFragment([{name: 'large.bf', text: '+'.repeat(4000000)}]);
+        const small = await programsToFragment([{name: 'small.bf', text: '-'}]);
+        // The second once the page has begun on the first.
+        await page.evaluate(async ([first, second]) => {
+            location.hash = first;
+            await new Promise((resolve) => setTimeout(resolve, 0));
+            location.hash = second;
+        }, [large, small]);
+        await page.waitForFunction(() => document.getElementById('tabs').textContent === 'small.bf', null, WAIT);
+        // The page unpacks the large link again, which ends after the page's own unpacking of it.
+        await page.evaluate(async (fragment) => (await import('./js/share.js')).programsFromFragment(fragment), large);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+        assert.equal(await page.textContent('#tabs'), 'small.bf');
+        assert.equal(await page.inputValue('#source'), '-');
+        await page.close();
+    });
+
+    test('every tab comes back, past what a ROM holds too, and the ones it has no room for are named', async () => {
+        // 600 programs as an older page stored them; of names of 7 characters a ROM's database of
+        // 4096 bytes has room for 314: a 2-byte header, and 5 + 7 + 1 bytes each.
+        const stored = Array.from({length: 600}, (_, i) => ({name: `p${String(i + 1).padStart(3, '0')}.bf`, text: `${i}`}));
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        const ready = () => page.waitForSelector('body[data-ready="true"]', WAIT);
+        await page.goto(origin);
+        await ready();
+        await page.evaluate((programs) => localStorage.setItem('zorv.programs', JSON.stringify(programs)), stored);
+        await page.reload();
+        await ready();
+        const tabs = () => page.$$eval('#tabs .tab', (all) => all.map((tab) => [tab.title, tab.classList.contains('no-room')]));
+        assert.deepEqual(await tabs(), stored.map(({name}, i) => [name, i >= 314]));
+        assert.equal(await page.textContent('#rom-note'), 'A ROM has room for the first 314 of these 600 programs, by the length ' +
+                     'of their names: the tabs from "p315.bf" on are kept here but do not fit in it.');
+        await page.fill('#source', 'edited');
+        await page.click('#new');
+        await page.reload();
+        await ready();
+        assert.equal((await tabs()).length, 601);
+        assert.equal(await page.inputValue('#source'), 'edited');
+        // A link holds no more than a ROM does, so none is made of them.
+        await page.click('#share');
+        assert.match(await page.textContent('#share-status'), /at most the 584 programs a ROM does: no link was made/);
+        assert.equal(await page.isHidden('#share-link'), true);
+        await context.close();
+    });
+
+    test('says so when the browser cannot keep the programs', async () => {
+        const context = await browser.newContext();
+        await context.addInitScript(() => {
+            Storage.prototype.setItem = () => {
+                throw new DOMException('full', 'QuotaExceededError');
+            };
+        });
+        const page = await context.newPage();
+        await page.goto(origin);
+        await page.waitForSelector('body[data-ready="true"]', WAIT);
+        assert.equal(await page.isVisible('#storage-note'), false);
+        await page.fill('#source', 'not kept');
+        assert.match(await page.textContent('#storage-note'), /keeps nothing for this page .*a reload loses these changes/);
+        await context.close();
+    });
+
+    test('a wrong bracket is selected in the editor, and the build says where it is', async () => {
+        const cases = [
+            {text: 'é😀 text\n  [+\n]]', selected: 15, status: '"two.bf", line 3, column 2: this ] closes no [.'},
+            {text: '+\r\n+\r\n [[-]', selected: 5, status: '"two.bf", line 3, column 2: this [ is never closed.'},
+            // Far down a long program, with as much after it: scrolled to.
+            {text: '+\n'.repeat(300) + ']' + '\n-'.repeat(300), selected: 600, status: '"two.bf", line 301, column 1: this ] closes no [.'},
+        ];
+        const {page} = await openPage();
+        for (const c of cases) {
+            const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'two.bf');
+            fs.writeFileSync(file, c.text);
+            await page.setInputFiles('#load', file);
+            await page.waitForFunction(() => document.getElementById('tabs').textContent.endsWith('two.bf'), null, WAIT);
+            await page.click('#tabs li:first-child button');
+            await page.click('#build');
+            await page.waitForSelector('#transcript.failed', WAIT);
+            const native = nativeRun([{name: 'hello.bf', text: example('hello.bf').toString()}, {name: 'two.bf', text: c.text}]);
+            assert.equal(await page.textContent('#transcript'), native.stdout.toString(), "the compiler's own words");
+            assert.equal(await page.textContent('#build-status'), `The build failed (status 1): ${c.status}`);
+            const shown = await page.$eval('#source', (source) => {
+                // Where the selection's line lies, from the height of a line of the text (no line wraps).
+                const lines = source.value.split('\n');
+                const lineHeight = source.scrollHeight / lines.length;
+                const top = (source.value.slice(0, source.selectionStart).split('\n').length - 1) * lineHeight;
+                return {focused: document.activeElement === source, start: source.selectionStart, end: source.selectionEnd,
+                        selected: source.value.slice(source.selectionStart, source.selectionEnd),
+                        inView: top >= source.scrollTop && top + lineHeight <= source.scrollTop + source.clientHeight};
+            });
+            assert.equal(await page.inputValue('#name'), 'two.bf', 'the program is shown');
+            assert.deepEqual(shown, {focused: true, start: c.selected, end: c.selected + 1, inView: true,
+                                     selected: c.status.includes('this ]') ? ']' : '['});
+            await page.click('#remove');
+            await page.waitForSelector('#transcript.failed', WAIT);
+        }
         await page.close();
     });
 

@@ -1,12 +1,13 @@
 // The playground page: the editor, Build (the compiler's transcript, the ROM to download), Play
 // (the ROM on the emulated Game Boy, its joypad on keys and buttons, its serial output as text),
 // and a link that carries the programs.
+import {bracketFailure} from './brackets.js';
 import {compile, fromCompiledWasm} from './compiler.js';
-import {addProgram, createEditor, setPrograms} from './editor.js';
+import {addProgram, createEditor, ownPrograms, selectText, setPrograms} from './editor.js';
 import {KEY_BUTTONS, createJoypad, pressButton, releaseButton} from './joypad.js';
 import {createPlayer, play} from './player.js';
-import {compilerInputs, romName} from './programs.js';
-import {programsFromFragment, programsToFragment} from './share.js';
+import {MAX_PROGRAMS, compilerInputs, romName} from './programs.js';
+import {LINK_NOT_MADE, programsFromFragment, programsToFragment} from './share.js';
 import {savePrograms, savedPrograms} from './storage.js';
 
 const $ = (id) => document.getElementById(id);
@@ -15,11 +16,12 @@ const page = {rom: null, builtFrom: null, downloadUrl: null};
 const compilerWasm = WebAssembly.compileStreaming(fetch('zorvBuildPage.wasm'));
 
 const editor = createEditor(
-    {tabs: $('tabs'), name: $('name'), menuNote: $('menu-name'), problem: $('name-problem'),
-     source: $('source'), remove: $('remove')},
+    {tabs: $('tabs'), linkNote: $('link-note'), romNote: $('rom-note'), name: $('name'), menuNote: $('menu-name'),
+     problem: $('name-problem'), source: $('source'), remove: $('remove')},
     () => {
         if (page.builtFrom !== null) $('build-status').textContent = 'Changed since the build: Play builds again.';
-        savePrograms(editor.programs);
+        $('storage-note').textContent = savePrograms(editor.programs) ? '' :
+            'This browser keeps nothing for this page (its storage is off or full): a reload loses these changes.';
         // The address no longer carries these programs: a reload brings back the saved edits.
         if (location.hash !== '') history.replaceState(null, '', location.pathname + location.search);
     },
@@ -42,11 +44,10 @@ async function build() {
     $('build').disabled = true;
     try {
         const wasm = await compilerWasm;
-        const programs = JSON.stringify(editor.programs);
-        const downloadName = romName(editor.programs[0].name);
-        const result = await compile(globalThis.createZorvBuild, {inputs: compilerInputs(editor.programs)},
+        const programs = editor.programs.map(({name, text}) => ({name, text}));
+        const result = await compile(globalThis.createZorvBuild, {inputs: compilerInputs(programs)},
                                      fromCompiledWasm(wasm));
-        showBuild(result, programs, downloadName);
+        showBuild(result, programs);
         return result.status === 0;
     } catch (error) {
         $('transcript').textContent = `The compiler could not run here: ${error}`;
@@ -57,18 +58,25 @@ async function build() {
     }
 }
 
-function showBuild(result, programs, downloadName) {
+function showBuild(result, programs) {
     const decoder = new TextDecoder();
-    $('transcript').textContent = decoder.decode(result.transcript) + decoder.decode(result.errors);
+    const transcript = decoder.decode(result.transcript);
+    $('transcript').textContent = transcript + decoder.decode(result.errors);
     $('transcript').classList.toggle('failed', result.status !== 0);
-    $('build-status').textContent = result.status === 0 ? 'Built.' : `The build failed (status ${result.status}).`;
+    const brackets = result.status === 0 ? null : bracketFailure(programs, transcript);
+    // The bracket selected, unless its program was changed while it was built.
+    if (brackets && editor.programs[brackets.index]?.text === programs[brackets.index].text) {
+        selectText(editor, brackets.index, brackets.fault.index, brackets.fault.index + 1);
+    }
+    $('build-status').textContent = result.status === 0 ? 'Built.' :
+        `The build failed (status ${result.status})${brackets ? `: ${brackets.text}` : '.'}`;
     page.rom = result.rom;
-    page.builtFrom = result.status === 0 ? programs : null;
+    page.builtFrom = result.status === 0 ? JSON.stringify(programs) : null;
     if (page.downloadUrl) URL.revokeObjectURL(page.downloadUrl);
     page.downloadUrl = result.rom ? URL.createObjectURL(new Blob([result.rom], {type: 'application/octet-stream'})) : null;
     $('download').hidden = !result.rom;
     if (result.rom) $('download').href = page.downloadUrl;
-    $('download').download = downloadName;
+    $('download').download = romName(programs[0].name);
 }
 
 async function buildAndPlay() {
@@ -101,6 +109,11 @@ async function loadFiles(files) {
 }
 
 async function share() {
+    if (editor.programs.length > MAX_PROGRAMS) {
+        $('share-link').hidden = true;
+        $('share-status').textContent = LINK_NOT_MADE;
+        return;
+    }
     const fragment = await programsToFragment(editor.programs);
     history.replaceState(null, '', fragment);
     $('share-link').href = location.href;
@@ -139,20 +152,25 @@ $('load').addEventListener('change', () => loadFiles($('load').files));
 $('share').addEventListener('click', share);
 $('speed').addEventListener('change', () => (player.speed = Number($('speed').value)));
 
-// The programs of the fragment, when it carries any, in place of the editor's; a link that cannot
-// be loaded says why and leaves the editor as it is.
+// The programs of the fragment, when it carries any, beside the user's own in place of those given
+// before; a link that cannot be loaded says why and leaves the editor as it is. Of fragments that
+// come one after the other the last wins, whichever is unpacked first.
+let fragmentsAsked = 0;
 async function loadFragment() {
+    fragmentsAsked += 1;
+    const asked = fragmentsAsked;
     const carried = await programsFromFragment(location.hash);
-    if (carried === null) return;
+    if (carried === null || asked !== fragmentsAsked) return;
     $('share-status').textContent = carried.problem ?? '';
-    if (carried.programs) setPrograms(editor, carried.programs);
+    if (carried.programs) setPrograms(editor, ownPrograms(editor), carried.programs, true);
 }
 
 // Any keyboard brings back the hint on the joypad's keys that a touch screen alone hides.
 window.addEventListener('keydown', () => (document.body.dataset.keyboard = 'true'), {once: true});
 
 await loadExamples();
-setPrograms(editor, savedPrograms() ?? [await fetchExample('hello.bf')]);
-await loadFragment();
+const saved = savedPrograms();
+setPrograms(editor, saved ?? [], saved ? [] : [await fetchExample('hello.bf')]);
 window.addEventListener('hashchange', loadFragment);
+await loadFragment();
 document.body.dataset.ready = 'true';

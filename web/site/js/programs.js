@@ -1,7 +1,7 @@
 // The page's programs: an ordered list of {name, text}. A name is the program's file name in the
 // compiler's run, so the ROM's menu shows it cut to MENU_NAME_LENGTH characters; names are kept
 // to what the Game Boy's font shows and a file name can be, and are unique.
-import {MAX_PROGRAMS, MENU_NAME_LENGTH} from './agreements.js';
+import {DATABASE_HEADER_SIZE, DATABASE_RECORD_SIZE, DATABASE_SIZE, MAX_PROGRAMS, MENU_NAME_LENGTH} from './agreements.js';
 import {RESERVED_NAMES} from './compiler.js';
 
 export {MAX_PROGRAMS, MENU_NAME_LENGTH};
@@ -56,6 +56,18 @@ export function usableName(wanted, taken) {
     taken.next.set(base, n);
     taken.names.add(name);
     return name;
+}
+
+// How many of `programs`, from the first, one ROM has room for: in its database each takes a
+// record and its menu name with a zero, so a shorter name leaves room for more programs.
+export function programsThatFit(programs) {
+    const encoder = new TextEncoder();
+    let size = DATABASE_HEADER_SIZE;
+    for (const [index, {name}] of programs.entries()) {
+        size += DATABASE_RECORD_SIZE + Math.min(encoder.encode(name).length, MENU_NAME_LENGTH) + 1;
+        if (size > DATABASE_SIZE) return index;
+    }
+    return programs.length;
 }
 
 // The programs as the compiler takes them: names and the text's bytes in UTF-8.

@@ -12,6 +12,7 @@ export const MAX_LINK_BYTES = 4 << 20;
 export const LINK_DAMAGED = 'This link is damaged: its programs were not loaded.';
 export const LINK_TOO_LARGE = `This link holds more than ${MAX_LINK_BYTES >> 20} MiB of programs: they were not loaded.`;
 export const LINK_TOO_MANY = `This link holds more programs than a ROM does (${MAX_PROGRAMS}): they were not loaded.`;
+export const LINK_NOT_MADE = `A link holds at most the ${MAX_PROGRAMS} programs a ROM does: no link was made.`;
 
 async function throughStream(bytes, stream) {
     const piped = new Blob([bytes]).stream().pipeThrough(stream);
@@ -54,10 +55,10 @@ export async function programsToFragment(programs) {
     return '#' + KEY + toBase64Url(packed);
 }
 
-// `value` (parsed JSON) as programs [{name, text}] when it is a list of 1 to MAX_PROGRAMS of
-// them, else null. The editor's saved programs are checked the same way.
+// `value` (parsed JSON) as programs [{name, text}] when it is a list of at least one of them, else
+// null. The editor's saved programs are checked the same way; they may be more than a ROM holds.
 export function programsFromJson(value) {
-    const valid = Array.isArray(value) && value.length > 0 && value.length <= MAX_PROGRAMS &&
+    const valid = Array.isArray(value) && value.length > 0 &&
         value.every((p) => p !== null && typeof p === 'object' && typeof p.name === 'string' && typeof p.text === 'string');
     return valid ? value.map(({name, text}) => ({name, text})) : null;
 }
