@@ -13,6 +13,7 @@ constexpr Message MESSAGES[] = {
      Printed::Line},
     {MSG_BANNER, "zorvConvert R1\nBrainfuck to Game Boy ROM compiler\n", Printed::Line},
     {MSG_OUTPUT_IS_INPUT, "\nI/O Error: Output file %s is also an input file.\n\n", Printed::Formatted},
+    {MSG_OUTPUT_NOT_ROM, "\nI/O Error: Output file %s exists and is not a Game Boy ROM image.\n\n", Printed::Formatted},
     {MSG_HEAD_OPEN, "\nI/O Error: Failed to open file head.gb.bin\n", Printed::Line},
     {MSG_HEAD_SIZE, "\nI/O Error: head.gb.bin is invalid size.\n", Printed::Line},
     {MSG_ALLOCATION, "Failed to allocate memory.", Printed::Formatted},

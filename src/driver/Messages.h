@@ -7,6 +7,7 @@ enum MessageId {
     MSG_USAGE,
     MSG_BANNER,
     MSG_OUTPUT_IS_INPUT,
+    MSG_OUTPUT_NOT_ROM,
     MSG_HEAD_OPEN,
     MSG_HEAD_SIZE,
     MSG_ALLOCATION,

@@ -1,12 +1,16 @@
 // Run control: the command line, the banner and the head image.
 #include "driver/Run.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "driver/Messages.h"
 #include "driver/Pipeline.h"
 #include "platform/FileIdentity.h"
+#include "rom/GameBoyImage.h"
 #include "rom/RomImage.h"
 
 namespace zorv {
@@ -24,6 +28,20 @@ bool outputIsRead(const std::vector<std::string>& arguments) {
     return false;
 }
 
+// An existing file that is no ROM image (a source or a text named as the output by mistake, as
+// `zorvBuild *.bf` does): it is not replaced. Devices, pipes and folders are not judged here.
+bool outputIsForeign(const std::string& output) {
+    struct stat status;
+    // A file too big for the system's sizes is no image either.
+    if (stat(output.c_str(), &status) != 0) return errno == EOVERFLOW;
+    if (!S_ISREG(status.st_mode) || status.st_size == 0) return false;
+    if (!isImageSize(static_cast<std::uint64_t>(status.st_size))) return true;
+    ByteBuffer bytes;
+    // One that cannot be read cannot be told from a source.
+    if (loadFile(bytes, output.c_str()) != LOAD_OK) return true;
+    return !looksLikeGameBoyImage({getData(bytes), getLength(bytes)});
+}
+
 }  // namespace
 
 int runBuild(const std::vector<std::string>& arguments) {
@@ -35,6 +53,10 @@ int runBuild(const std::vector<std::string>& arguments) {
     // Refused before anything is read or written: the image would take the place of its own source.
     if (outputIsRead(arguments)) {
         printMessage(MSG_OUTPUT_IS_INPUT, arguments.front().c_str());
+        return 1;
+    }
+    if (outputIsForeign(arguments.front())) {
+        printMessage(MSG_OUTPUT_NOT_ROM, arguments.front().c_str());
         return 1;
     }
 

@@ -16,7 +16,7 @@
 namespace zorv::cli {
 namespace {
 
-const std::string OLD_ROM = "the old ROM's bytes";
+const std::string OLD_ROM = oldRom();
 const std::string BUILDING = BANNER + PARSING + "OK\nPre-calculating jumps..\t\tOK\nBuilding ROM..\t\t\t";
 
 class OutputReplacement : public ZorvBuild {
