@@ -42,13 +42,7 @@ bool outputIsForeign(const std::string& output) {
     return !looksLikeGameBoyImage({getData(bytes), getLength(bytes)});
 }
 
-}  // namespace
-
-int runBuild(const std::vector<std::string>& arguments) {
-    if (arguments.size() < 2) {
-        printMessage(MSG_USAGE);
-        return 1;
-    }
+int build(const std::vector<std::string>& arguments) {
     printMessage(MSG_BANNER);
     // Refused before anything is read or written: the image would take the place of its own source.
     if (outputIsRead(arguments)) {
@@ -72,6 +66,23 @@ int runBuild(const std::vector<std::string>& arguments) {
 
     std::vector<std::string> inputs(arguments.begin() + 1, arguments.end());
     return runPipeline(arguments.front(), inputs, head);
+}
+
+}  // namespace
+
+int runBuild(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) {
+        printMessage(MSG_USAGE);
+        return 1;
+    }
+    // The ROM's bytes go to standard output itself (/dev/stdout into a pipe): the texts then go to
+    // standard error, so that the two do not mix.
+    if (sameFile(fileIdentity(arguments.front()), standardOutputIdentity())) {
+        sendMessagesTo(stderr);
+    }
+    int status = build(arguments);
+    // A run whose texts did not arrive (a full disk, a closed pipe) has failed.
+    return messagesArrived() ? status : 1;
 }
 
 }  // namespace zorv

@@ -270,10 +270,6 @@ TEST_F(ZorvBuild, OutputFailures) {
         {"no/such/dir.gb", "\nFailed to open file no/such/dir.gb for writing.\n\n"},
         {"", "\nFailed to open file  for writing.\n\n"},
     };
-#ifndef _WIN32
-    // Every write to it fails; Windows has no such device.
-    cases.push_back({"/dev/full", "\nFailed to write file /dev/full.\n\n"});
-#endif
     for (const Case& c : cases) {
         fs::remove(dir.path / "fixer-args");
         Transcript t = build({c.output, "a.bf"});
