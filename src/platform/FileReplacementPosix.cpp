@@ -1,10 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/xattr.h>
-#endif
 
 #include <cerrno>
 #include <climits>
@@ -12,8 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/FileCopy.h"
 #include "platform/FileReplacement.h"
-#include "platform/SignalCleanup.h"
+#include "platform/Temporary.h"
 
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
@@ -60,37 +57,6 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-// Differs between processes and between calls.
-std::uint64_t nameSeed() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
-           static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-// Creates the temporary in `folder` with no other file's name and arms its removal; -1 with errno
-// set when none can be made.
-int createTemporary(int folder, mode_t mode, std::string& name) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = temporaryName(nameSeed(), attempt);
-        SignalsHeld held;
-        int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            armSignalCleanup(folder, name.c_str());
-            return fd;
-        }
-        if (errno != EEXIST) {
-            int error = errno;
-            name.clear();
-            errno = error;
-            return -1;
-        }
-    }
-    name.clear();
-    errno = EEXIST;
-    return -1;
-}
-
 // A temporary that never takes the output's place: in the system's temporary folder, for this
 // user alone.
 int createElsewhere(FileReplacement& replacement) {
@@ -104,82 +70,12 @@ int createElsewhere(FileReplacement& replacement) {
     return fd;
 }
 
-void copyExtendedAttributes(int from, int to) {
-#ifdef __linux__
-    ssize_t size = flistxattr(from, nullptr, 0);
-    if (size <= 0) return;
-    std::vector<char> names(static_cast<std::size_t>(size));
-    size = flistxattr(from, names.data(), names.size());
-    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::char_traits<char>::length(&names[at])) + 1) {
-        const char* name = &names[at];
-        ssize_t length = fgetxattr(from, name, nullptr, 0);
-        if (length < 0) continue;
-        std::vector<char> value(static_cast<std::size_t>(length));
-        length = fgetxattr(from, name, value.data(), value.size());
-        // One the user may not set (a trusted.* or security.* attribute) is left out.
-        if (length >= 0) fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0);
-    }
-#else
-    (void)from;
-    (void)to;
-#endif
-}
-
-// As an update in place would keep them, where this user may: the owner and group first, since
-// changing them can clear mode bits, then the permission bits, then the extended attributes (an
-// access control list among them). The temporary may have been given another group by a folder
-// that passes its own on (set-group-ID), so it is compared with what it got. Set-user-ID and
-// set-group-ID bits are not carried over (a write in place clears them too).
-void keepAttributes(int temporary, const struct stat& old, const FileReplacement& replacement) {
-    struct stat made;
-    if (fstat(temporary, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-        fchown(temporary, old.st_uid, old.st_gid) != 0) {
-        // Not root: the group is still the user's to give when the user belongs to it.
-        [[maybe_unused]] int groupOnly = fchown(temporary, static_cast<uid_t>(-1), old.st_gid);
-    }
-    fchmod(temporary, old.st_mode & 0777);
+// The old file's owner, group, mode and extended attributes, as far as they can be given.
+void keepOldAttributes(int temporary, const struct stat& old, const FileReplacement& replacement) {
     int oldFile = openat(replacement.targetFolder, nameOf(replacement.target).c_str(),
                          O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (oldFile < 0) return;
-    copyExtendedAttributes(oldFile, temporary);
-    close(oldFile);
-}
-
-bool writeAll(int fd, const char* bytes, std::size_t size, off_t at, bool positioned) {
-    while (size > 0) {
-        ssize_t count = positioned ? pwrite(fd, bytes, size, at) : write(fd, bytes, size);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        bytes += count;
-        size -= static_cast<std::size_t>(count);
-        at += count;
-    }
-    return true;
-}
-
-// The temporary's bytes into `to`: over a regular file from its start, then cut to their length;
-// into a device or pipe as a stream.
-bool copyBytes(int from, int to, bool overFile) {
-    struct stat status;
-    if (fstat(from, &status) != 0) return false;
-#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
-    // The room taken first: a full disk then fails the copy before any old byte is overwritten.
-    if (overFile && fallocate(to, FALLOC_FL_KEEP_SIZE, 0, status.st_size) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT)) {
-        return false;
-    }
-#endif
-    char chunk[65536];
-    off_t at = 0;
-    for (;;) {
-        ssize_t got = read(from, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        if (!writeAll(to, chunk, static_cast<std::size_t>(got), at, overFile)) return false;
-        at += got;
-    }
-    return !overFile || ftruncate(to, at) == 0;
+    keepAttributes(temporary, old, oldFile);
+    if (oldFile >= 0) close(oldFile);
 }
 
 void closeFolders(FileReplacement& replacement) {
@@ -190,11 +86,9 @@ void closeFolders(FileReplacement& replacement) {
     replacement.folder = replacement.targetFolder = -1;
 }
 
-void removeTemporary(FileReplacement& replacement) {
+void removeTheTemporary(FileReplacement& replacement) {
     if (replacement.name.empty()) return;
-    SignalsHeld held;
-    unlinkat(replacement.folder, replacement.name.c_str(), 0);
-    disarmSignalCleanup();
+    removeTemporary(replacement.folder, replacement.name);
     replacement.name.clear();
 }
 
@@ -214,7 +108,7 @@ bool copyToDestination(FileReplacement& replacement, bool overFile) {
     copied = close(replacement.destination) == 0 && copied;
     replacement.destination = -1;
     if (!copied) return false;
-    removeTemporary(replacement);
+    removeTheTemporary(replacement);
     closeFolders(replacement);
     return true;
 }
@@ -230,7 +124,6 @@ ReplacementOpen opened(FileReplacement& replacement, int fd) {
 }  // namespace
 
 ReplacementOpen openReplacement(const std::string& path, FileReplacement& replacement) {
-    installSignalCleanup();
     replacement = FileReplacement{};
     replacement.target = path;
     // No name at all: the folder would take the temporary, and then nothing could be renamed.
@@ -259,7 +152,7 @@ ReplacementOpen openReplacement(const std::string& path, FileReplacement& replac
     int fd = createTemporary(replacement.folder, 0666, replacement.name);  // "wb": 0666 and the umask
     if (fd >= 0) {
         setFixerPath(replacement, folder, PATH_MAX);
-        if (exists) keepAttributes(fd, old, replacement);
+        if (exists) keepOldAttributes(fd, old, replacement);
         return opened(replacement, fd);
     }
     // A folder that takes no new file (no right to write it, or on a read-only mount) while the
@@ -287,7 +180,7 @@ bool commitReplacement(FileReplacement& replacement) {
     {
         SignalsHeld held;
         if (renameat(replacement.folder, replacement.name.c_str(), replacement.folder, targetName.c_str()) == 0) {
-            disarmSignalCleanup();
+            forgetTemporary();
             replacement.name.clear();
             closeFolders(replacement);
             return true;
@@ -303,7 +196,7 @@ void discardReplacement(FileReplacement& replacement) {
         std::fclose(replacement.stream);
         replacement.stream = nullptr;
     }
-    removeTemporary(replacement);
+    removeTheTemporary(replacement);
     if (replacement.destination >= 0) close(replacement.destination);
     replacement.destination = -1;
     closeFolders(replacement);

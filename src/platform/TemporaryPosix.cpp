@@ -1,11 +1,18 @@
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
-#include "platform/SignalCleanup.h"
+#include "platform/FileReplacement.h"
+#include "platform/Temporary.h"
+
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
 
 #ifndef NSIG
 #define NSIG 65
@@ -66,8 +73,6 @@ void install(int signal, const sigset_t& mask) {
     sigaction(signal, &action, nullptr);
 }
 
-}  // namespace
-
 void installSignalCleanup() {
     static bool installed = false;
     if (installed) return;
@@ -84,13 +89,44 @@ void installSignalCleanup() {
 #endif
 }
 
-void armSignalCleanup(int folder, const char* name) {
-    std::strncpy(armedName, name, sizeof armedName - 1);
-    armedFolder = folder;
-    armed = 1;
+// Differs between processes and between calls.
+std::uint64_t nameSeed() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
+           static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-void disarmSignalCleanup() {
+}  // namespace
+
+int createTemporary(int folder, mode_t mode, std::string& name) {
+    installSignalCleanup();
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryName(nameSeed(), attempt);
+        // The file and the handler's knowledge of it come into being together.
+        SignalsHeld held;
+        int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            std::strncpy(armedName, name.c_str(), sizeof armedName - 1);
+            armedFolder = folder;
+            armed = 1;
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    int error = errno;
+    name.clear();
+    errno = error;
+    return -1;
+}
+
+void removeTemporary(int folder, const std::string& name) {
+    SignalsHeld held;
+    unlinkat(folder, name.c_str(), 0);
+    armed = 0;
+}
+
+void forgetTemporary() {
     armed = 0;
 }
 
