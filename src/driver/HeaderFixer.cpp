@@ -19,8 +19,8 @@ std::vector<std::string> headerFixerArguments(const std::string& imagePath, std:
     return {"-q", "-p", "-v", cartridgeTypeSwitch(bankCount), path};
 }
 
-FixerOutcome runHeaderFixer(const std::string& imagePath, std::size_t bankCount) {
-    ProcessResult result = runProgram("RGBFIX.EXE", headerFixerArguments(imagePath, bankCount));
+FixerOutcome runHeaderFixer(const std::string& imagePath, std::size_t bankCount, const std::string& folder) {
+    ProcessResult result = runProgram("RGBFIX.EXE", headerFixerArguments(imagePath, bankCount), folder);
     if (result.started && result.exitStatus < 0) return FixerOutcome::Interrupted;
     return result.started && result.exitStatus == 0 ? FixerOutcome::Fixed : FixerOutcome::Failed;
 }

@@ -13,11 +13,13 @@ constexpr Message MESSAGES[] = {
      Printed::Line},
     {MSG_BANNER, "zorvConvert R1\nBrainfuck to Game Boy ROM compiler\n", Printed::Line},
     {MSG_OUTPUT_IS_INPUT, "\nI/O Error: Output file %s is also an input file.\n\n", Printed::Formatted},
+    {MSG_OUTPUT_NOT_ROM, "\nI/O Error: Output file %s exists and is not a Game Boy ROM image.\n\n", Printed::Formatted},
     {MSG_HEAD_OPEN, "\nI/O Error: Failed to open file head.gb.bin\n", Printed::Line},
     {MSG_HEAD_SIZE, "\nI/O Error: head.gb.bin is invalid size.\n", Printed::Line},
     {MSG_ALLOCATION, "Failed to allocate memory.", Printed::Formatted},
     {MSG_INPUT_OPEN, "\nI/O Error: Failed to open file %s\n\n", Printed::Formatted},
     {MSG_INPUT_READ, "\nI/O Error: Failed to read file %s\n\n", Printed::Formatted},
+    {MSG_INPUT_TOO_LONG, "\nI/O Error: Input file %s is longer than %lu bytes.\n\n", Printed::Formatted},
     {MSG_MISMATCHED_BRACKETS, "\nParse error (file %s): Mis-matched brackets.\n\n", Printed::Formatted},
     {MSG_BRACKETS_LEFT_OPEN, "\nParse error (file %s): You need %lu more ] to break even.\n\n", Printed::Formatted},
     {MSG_INVALID_OPCODE, "\nParse error: Invalid opcode %u\n", Printed::Formatted},
@@ -48,17 +50,20 @@ constexpr bool tableFollowsIds() {
 }
 static_assert(tableFollowsIds(), "the table is indexed by MessageId");
 
+// Standard output, or standard error once the ROM's bytes are to go to standard output.
+std::FILE* messageStream = stdout;
+
 // A text without arguments is written as it stands: it is never read as a format.
 template <typename... Arguments>
 void print(MessageId id, Arguments... arguments) {
     const Message& message = messageFor(id);
     if (message.printed == Printed::Line) {
-        std::fputs(message.text, stdout);
-        std::fputc('\n', stdout);
+        std::fputs(message.text, messageStream);
+        std::fputc('\n', messageStream);
     } else if constexpr (sizeof...(Arguments) == 0) {
-        std::fputs(message.text, stdout);
+        std::fputs(message.text, messageStream);
     } else {
-        std::fprintf(stdout, message.text, arguments...);
+        std::fprintf(messageStream, message.text, arguments...);
     }
 }
 
@@ -86,8 +91,17 @@ void printMessage(MessageId id, unsigned value) {
 
 void failAllocation() {
     printMessage(MSG_ALLOCATION);
-    std::fflush(stdout);
+    std::fflush(messageStream);
     std::exit(1);
+}
+
+void sendMessagesTo(std::FILE* stream) {
+    std::fflush(messageStream);
+    messageStream = stream;
+}
+
+bool messagesArrived() {
+    return std::fflush(messageStream) == 0 && std::ferror(messageStream) == 0;
 }
 
 }  // namespace zorv

@@ -1,5 +1,8 @@
-// Every text that zorvBuild prints, and how it is printed. All of it goes to standard output.
+// Every text that zorvBuild prints, and how it is printed. All of it goes to standard output, or to
+// standard error when the ROM itself is written to standard output.
 #pragma once
+
+#include <cstdio>
 
 namespace zorv {
 
@@ -7,11 +10,13 @@ enum MessageId {
     MSG_USAGE,
     MSG_BANNER,
     MSG_OUTPUT_IS_INPUT,
+    MSG_OUTPUT_NOT_ROM,
     MSG_HEAD_OPEN,
     MSG_HEAD_SIZE,
     MSG_ALLOCATION,
     MSG_INPUT_OPEN,
     MSG_INPUT_READ,
+    MSG_INPUT_TOO_LONG,
     MSG_MISMATCHED_BRACKETS,
     MSG_BRACKETS_LEFT_OPEN,
     MSG_INVALID_OPCODE,
@@ -52,5 +57,13 @@ void printMessage(MessageId id, unsigned value);
 
 // Reports that the block for a file's bytes could not be allocated and ends the process.
 [[noreturn]] void failAllocation();
+
+// Where the texts go from now on: standard output, or standard error when the output file is
+// standard output, which the ROM's bytes are for.
+void sendMessagesTo(std::FILE* stream);
+
+// Writes out what is buffered; false when anything printed so far did not arrive (a full disk, a
+// closed pipe).
+bool messagesArrived();
 
 }  // namespace zorv

@@ -30,32 +30,17 @@ namespace {
     fail(id, argument);
 }
 
-// Writes the image where it is to be fixed and returns that path: a temporary beside the output,
-// which replaces it only once complete; or, for an output that is no regular file (a device), the
-// output itself.
-std::string writeImage(const std::string& outputPath, FileReplacement& replacement, const ByteBuffer& head,
-                       FileDatabase& database, const CodeImage& image) {
-    switch (openReplacement(outputPath, replacement)) {
-        case ReplacementOpen::CannotCreate:
-            fail(MSG_OUTPUT_OPEN, outputPath);
-        case ReplacementOpen::InPlace:
-            switch (writeRomImage(outputPath.c_str(), head, database, image)) {
-                case WriteResult::CannotCreate:
-                    fail(MSG_OUTPUT_OPEN, outputPath);
-                case WriteResult::CannotWrite:
-                    fail(MSG_OUTPUT_WRITE, outputPath);
-                case WriteResult::Written:
-                    return outputPath;
-            }
-        case ReplacementOpen::Opened:
-            break;
+// Writes the image into a temporary, where it is fixed before it takes the output's place.
+void writeImage(const std::string& outputPath, FileReplacement& replacement, const ByteBuffer& head,
+                FileDatabase& database, const CodeImage& image) {
+    if (openReplacement(outputPath, replacement) != ReplacementOpen::Opened) {
+        fail(MSG_OUTPUT_OPEN, outputPath);
     }
     bool written = writeRomImageTo(replacement.stream, head, database, image);
     // Closed first: the close reports the last buffered write.
     if (!closeReplacement(replacement) || !written) {
         failDiscarding(replacement, MSG_OUTPUT_WRITE, outputPath);
     }
-    return replacement.temporary;
 }
 
 // Loads, checks and translates one input, recording its entry just before its first instruction.
@@ -64,6 +49,10 @@ void compileInput(const std::string& input, CodeImage& image, FileDatabase& data
     int loaded = loadFiltered(source, input.c_str(), isCommandChar);
     if (loaded == LOAD_CANNOT_OPEN) {
         fail(MSG_INPUT_OPEN, input);
+    }
+    if (loaded == LOAD_TOO_LONG) {
+        printMessage(MSG_INPUT_TOO_LONG, input.c_str(), static_cast<unsigned long>(MAX_STREAM_SIZE));
+        std::exit(1);
     }
     if (loaded != LOAD_OK) {
         fail(MSG_INPUT_READ, input);
@@ -94,13 +83,17 @@ int runPipeline(const std::string& outputPath, const std::vector<std::string>& i
 
     printMessage(PROGRESS_BUILDING);
     FileReplacement replacement;
-    std::string imagePath = writeImage(outputPath, replacement, head, database, image);
+    writeImage(outputPath, replacement, head, database, image);
     printMessage(MSG_OK);
 
     printMessage(PROGRESS_FIXING);
-    // The progress text must stand ahead of anything the fixer prints on the shared console.
-    std::fflush(stdout);
-    FixerOutcome fixed = runHeaderFixer(imagePath, image.banks.size());
+    // The progress text must stand ahead of anything the fixer prints on the shared console. What
+    // did not arrive (a full disk, a closed pipe) ends the run with the old output kept.
+    if (!messagesArrived()) {
+        discardReplacement(replacement);
+        std::exit(1);
+    }
+    FixerOutcome fixed = runHeaderFixer(replacement.path, image.banks.size(), replacement.fixerFolder);
     if (fixed == FixerOutcome::Interrupted) {
         discardReplacement(replacement);
         fail(MSG_FIXER);
@@ -108,7 +101,7 @@ int runPipeline(const std::string& outputPath, const std::vector<std::string>& i
     // A fixer that failed has left the image complete as written, and it takes the output's place
     // all the same; the rename comes last, so that of builds into one output at once, each
     // leaves a whole image.
-    if (!replacement.temporary.empty() && !commitReplacement(replacement)) {
+    if (!commitReplacement(replacement)) {
         failDiscarding(replacement, MSG_OUTPUT_WRITE, outputPath);
     }
     if (fixed == FixerOutcome::Failed) {

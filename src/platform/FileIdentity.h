@@ -16,6 +16,10 @@ struct FileIdentity {
 // The identity of the file `path` names, its symbolic links followed.
 FileIdentity fileIdentity(const std::string& path);
 
+// The identity of the file or pipe (POSIX) this process's standard output writes to; none for a
+// device (a terminal, /dev/null), where bytes are not kept to be mixed up.
+FileIdentity standardOutputIdentity();
+
 inline bool sameFile(const FileIdentity& a, const FileIdentity& b) {
     return a.known && b.known && a.device == b.device && a.index == b.index;
 }

@@ -1,74 +1,45 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
+#include <vector>
 
+#include "platform/FileCopy.h"
 #include "platform/FileReplacement.h"
+#include "platform/Temporary.h"
 
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
+#endif
+#ifndef PATH_MAX
+#define PATH_MAX 4096
 #endif
 
 namespace zorv {
 namespace {
 
-// The temporary a signal handler removes: the name is written before `armed` is set and cleared
-// after it, each with the signals blocked.
-char armedPath[4096];
-volatile std::sig_atomic_t armed = 0;
-
-const int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void removeTemporaryAndReraise(int signal) {
-    if (armed) unlink(armedPath);
-    // SA_RESETHAND has put the default action back: raised again, the signal ends the process as
-    // it would have, once this handler returns.
-    raise(signal);
-}
-
-void installCleanup() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    for (int signal : CLEANUP_SIGNALS) {
-        struct sigaction previous {};
-        // A signal the process was started ignoring (nohup, a background job) stays ignored.
-        if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = removeTemporaryAndReraise;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
-    }
-#ifdef SIGXFSZ
-    // Past a file size limit a write then fails with EFBIG, which is reported and cleaned up,
-    // instead of ending the process with the temporary left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
+// A folder is opened only to name files in it; O_PATH needs no right to read its list.
+#if defined(__linux__) && defined(O_PATH)
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-}
-
-// Holds SIGINT and friends back while the temporary's existence and `armed` change together.
-struct SignalsHeld {
-    sigset_t previous;
-    SignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal : CLEANUP_SIGNALS) sigaddset(&held, signal);
-        sigprocmask(SIG_BLOCK, &held, &previous);
-    }
-    ~SignalsHeld() {
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
-    }
-};
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(folderOf(path).size());
+}
+
+int openFolder(const std::string& folder) {
+    return open(folder.empty() ? "." : folder.c_str(), FOLDER_FLAGS);
 }
 
 // The path with its symbolic links followed, each a step at a time, so that a link whose target
@@ -77,7 +48,7 @@ std::string followLinks(std::string path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat status;
         if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
-        char link[4096];
+        char link[PATH_MAX];
         ssize_t length = readlink(path.c_str(), link, sizeof link - 1);
         if (length < 0) break;
         std::string leadsTo(link, static_cast<std::size_t>(length));
@@ -86,83 +57,149 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-// Differs between processes and between calls.
-std::uint64_t nameSeed() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_sec) << 30 ^
-           static_cast<std::uint64_t>(now.tv_nsec);
+// A temporary that never takes the output's place: in the system's temporary folder, for this
+// user alone.
+int createElsewhere(FileReplacement& replacement) {
+    const char* system = std::getenv("TMPDIR");
+    std::string folder = system != nullptr && *system != '\0' ? system : "/tmp";
+    if (!folder.ends_with('/')) folder += '/';
+    replacement.folder = openFolder(folder);
+    if (replacement.folder < 0) return -1;
+    int fd = createTemporary(replacement.folder, 0600, replacement.name);
+    if (fd >= 0) setFixerPath(replacement, folder, PATH_MAX);
+    return fd;
 }
 
-// Creates the temporary with no other file's name, arms the cleanup; -1 when none can be made.
-int createTemporary(const std::string& folder, std::string& name) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = temporaryName(folder, nameSeed(), attempt);
-        if (name.size() >= sizeof armedPath) return -1;
-        SignalsHeld held;
-        // 0666 and the umask: the mode "wb" would give a new file.
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            std::memcpy(armedPath, name.c_str(), name.size() + 1);
-            armed = 1;
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
+// The old file's owner, group, mode and extended attributes, as far as they can be given.
+void keepOldAttributes(int temporary, const struct stat& old, const FileReplacement& replacement) {
+    int oldFile = openat(replacement.targetFolder, nameOf(replacement.target).c_str(),
+                         O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    keepAttributes(temporary, old, oldFile);
+    if (oldFile >= 0) close(oldFile);
+}
+
+void closeFolders(FileReplacement& replacement) {
+    if (replacement.targetFolder >= 0 && replacement.targetFolder != replacement.folder) {
+        close(replacement.targetFolder);
     }
-    return -1;
+    if (replacement.folder >= 0) close(replacement.folder);
+    replacement.folder = replacement.targetFolder = -1;
+}
+
+void removeTheTemporary(FileReplacement& replacement) {
+    if (replacement.name.empty()) return;
+    removeTemporary(replacement.folder, replacement.name);
+    replacement.name.clear();
+}
+
+// The complete temporary copied into the open `destination`, which is then closed; the temporary
+// goes once the copy is whole.
+bool copyToDestination(FileReplacement& replacement, bool overFile) {
+    int from = openat(replacement.folder, replacement.name.c_str(), O_RDONLY | O_CLOEXEC);
+    bool copied = from >= 0;
+    if (copied && overFile) {
+        // Not cut short by a signal: the file is either as it was or whole.
+        SignalsHeld held;
+        copied = copyBytes(from, replacement.destination, true);
+    } else if (copied) {
+        copied = copyBytes(from, replacement.destination, false);
+    }
+    if (from >= 0) close(from);
+    copied = close(replacement.destination) == 0 && copied;
+    replacement.destination = -1;
+    if (!copied) return false;
+    removeTheTemporary(replacement);
+    closeFolders(replacement);
+    return true;
+}
+
+ReplacementOpen opened(FileReplacement& replacement, int fd) {
+    replacement.stream = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (replacement.stream != nullptr) return ReplacementOpen::Opened;
+    if (fd >= 0) close(fd);
+    discardReplacement(replacement);
+    return ReplacementOpen::CannotCreate;
 }
 
 }  // namespace
 
 ReplacementOpen openReplacement(const std::string& path, FileReplacement& replacement) {
-    installCleanup();
-    replacement = FileReplacement{.target = followLinks(path), .temporary = "", .stream = nullptr};
+    replacement = FileReplacement{};
+    replacement.target = path;
     // No name at all: the folder would take the temporary, and then nothing could be renamed.
     if (path.empty()) return ReplacementOpen::CannotCreate;
+    // Every link followed by the system, also a /dev/fd one that names a pipe.
     struct stat old;
-    bool exists = stat(replacement.target.c_str(), &old) == 0;
+    bool exists = stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return ReplacementOpen::CannotCreate;
     if (exists && S_ISDIR(old.st_mode)) return ReplacementOpen::CannotCreate;
-    if (exists && !S_ISREG(old.st_mode)) return ReplacementOpen::InPlace;
+    if (exists && !S_ISREG(old.st_mode)) {
+        // Opened first, as "wb" would (a FIFO waits for its reader here), then fixed elsewhere.
+        replacement.way = ReplacementWay::Stream;
+        replacement.destination = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (replacement.destination < 0) return ReplacementOpen::CannotCreate;
+        return opened(replacement, createElsewhere(replacement));
+    }
+    replacement.target = followLinks(path);
     // A file the user may not write is not replaced behind its back either.
     if (exists && faccessat(AT_FDCWD, replacement.target.c_str(), W_OK, AT_EACCESS) != 0) {
         return ReplacementOpen::CannotCreate;
     }
-    int fd = createTemporary(folderOf(replacement.target), replacement.temporary);
-    if (fd < 0) {
-        replacement.temporary.clear();
+    const std::string folder = folderOf(replacement.target);
+    replacement.targetFolder = openFolder(folder);
+    if (replacement.targetFolder < 0) return ReplacementOpen::CannotCreate;
+    replacement.folder = replacement.targetFolder;
+    int fd = createTemporary(replacement.folder, 0666, replacement.name);  // "wb": 0666 and the umask
+    if (fd >= 0) {
+        setFixerPath(replacement, folder, PATH_MAX);
+        if (exists) keepOldAttributes(fd, old, replacement);
+        return opened(replacement, fd);
+    }
+    // A folder that takes no new file (no right to write it, or on a read-only mount) while the
+    // file itself may be written: the file is written over once the image is complete.
+    if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) {
+        closeFolders(replacement);
         return ReplacementOpen::CannotCreate;
     }
-    if (exists) {
-        // As an update in place would keep them, where this user may: the owner and group first,
-        // since changing them can clear mode bits. Set-user-ID and set-group-ID bits are not
-        // carried over (a write in place clears them too).
-        if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0) {
-            [[maybe_unused]] int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        }
-        fchmod(fd, old.st_mode & 0777);
-    }
-    replacement.stream = fdopen(fd, "wb");
-    if (replacement.stream == nullptr) {
-        close(fd);
-        discardReplacement(replacement);
+    replacement.way = ReplacementWay::InPlace;
+    replacement.folder = -1;
+    replacement.destination =
+        openat(replacement.targetFolder, nameOf(replacement.target).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (replacement.destination < 0) {
+        closeFolders(replacement);
         return ReplacementOpen::CannotCreate;
     }
-    return ReplacementOpen::Opened;
+    return opened(replacement, createElsewhere(replacement));
 }
 
 bool commitReplacement(FileReplacement& replacement) {
-    SignalsHeld held;
-    if (rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) return false;
-    armed = 0;
-    replacement.temporary.clear();
-    return true;
+    if (replacement.way != ReplacementWay::Rename) {
+        return copyToDestination(replacement, replacement.way == ReplacementWay::InPlace);
+    }
+    const std::string targetName = nameOf(replacement.target);
+    {
+        SignalsHeld held;
+        if (renameat(replacement.folder, replacement.name.c_str(), replacement.folder, targetName.c_str()) == 0) {
+            forgetTemporary();
+            replacement.name.clear();
+            closeFolders(replacement);
+            return true;
+        }
+    }
+    // The rename cannot be done (a file mounted on its own gives EBUSY): the file is written over.
+    replacement.destination = openat(replacement.folder, targetName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return replacement.destination >= 0 && copyToDestination(replacement, true);
 }
 
-void removeTemporary(const std::string& path) {
-    SignalsHeld held;
-    unlink(path.c_str());
-    armed = 0;
+void discardReplacement(FileReplacement& replacement) {
+    if (replacement.stream != nullptr) {
+        std::fclose(replacement.stream);
+        replacement.stream = nullptr;
+    }
+    removeTheTemporary(replacement);
+    if (replacement.destination >= 0) close(replacement.destination);
+    replacement.destination = -1;
+    closeFolders(replacement);
 }
 
 }  // namespace zorv

@@ -15,10 +15,12 @@ namespace {
 char armedPath[MAX_PATH + 1];
 volatile LONG armed = 0;
 
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // Ctrl-C, Ctrl-Break, the console closed: the temporary goes, then the default handler ends the
 // process. It was opened with FILE_SHARE_DELETE, so that it can go while this process writes it;
 // while the fixer holds it open, the fixer is ending on the same event, so a few tries are given.
-BOOL WINAPI removeTemporary(DWORD) {
+BOOL WINAPI removeArmedTemporary(DWORD) {
     for (int attempt = 0; attempt < 20 && InterlockedCompareExchange(&armed, 1, 1) == 1; ++attempt) {
         if (DeleteFileA(armedPath) || GetLastError() == ERROR_FILE_NOT_FOUND) break;
         Sleep(50);
@@ -30,7 +32,7 @@ void installCleanup() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    SetConsoleCtrlHandler(removeTemporary, TRUE);
+    SetConsoleCtrlHandler(removeArmedTemporary, TRUE);
 }
 
 std::string folderOf(const std::string& path) {
@@ -45,72 +47,168 @@ std::uint64_t nameSeed() {
     return static_cast<std::uint64_t>(GetCurrentProcessId()) << 32 ^ static_cast<std::uint64_t>(now.QuadPart);
 }
 
-HANDLE createTemporary(const std::string& folder, std::string& name) {
+// Creates the temporary in `folder` and arms its removal; the last error says why when it fails.
+HANDLE createTemporary(const std::string& folder, FileReplacement& replacement) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = temporaryName(folder, nameSeed(), attempt);
-        if (name.size() >= sizeof armedPath) return INVALID_HANDLE_VALUE;
-        std::memcpy(armedPath, name.c_str(), name.size() + 1);
-        HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        replacement.name = temporaryName(nameSeed(), attempt);
+        setFixerPath(replacement, folder, MAX_PATH);
+        std::string path = folder + replacement.name;
+        if (path.size() >= sizeof armedPath) break;
+        std::memcpy(armedPath, path.c_str(), path.size() + 1);
+        HANDLE file =
+            CreateFileA(path.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             InterlockedExchange(&armed, 1);
             return file;
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
+    DWORD error = GetLastError();
+    replacement.name.clear();
+    SetLastError(error);
     return INVALID_HANDLE_VALUE;
+}
+
+// A temporary that never takes the output's place, in the system's temporary folder.
+HANDLE createElsewhere(FileReplacement& replacement) {
+    char folder[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > MAX_PATH) return INVALID_HANDLE_VALUE;
+    return createTemporary(std::string(folder, length), replacement);
+}
+
+int descriptorOf(HANDLE file) {
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) CloseHandle(file);
+    return fd;
+}
+
+int openForWriting(const std::string& path) {
+    return descriptorOf(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+}
+
+std::string temporaryPath(const FileReplacement& replacement) {
+    return replacement.fixerFolder + replacement.path;
+}
+
+void removeTemporary(FileReplacement& replacement) {
+    if (replacement.name.empty()) return;
+    DeleteFileA(temporaryPath(replacement).c_str());
+    InterlockedExchange(&armed, 0);
+    replacement.name.clear();
+}
+
+// The temporary's bytes into `destination`: over a file from its start, then cut to their length,
+// with Ctrl-C held back meanwhile; into a device as a stream.
+bool copyBytes(HANDLE from, HANDLE to, bool overFile) {
+    if (overFile && SetFilePointer(to, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(from, chunk, sizeof chunk, &got, nullptr)) return false;
+        if (got == 0) break;
+        for (DWORD done = 0; done < got;) {
+            DWORD wrote = 0;
+            if (!WriteFile(to, chunk + done, got - done, &wrote, nullptr) || wrote == 0) return false;
+            done += wrote;
+        }
+    }
+    return !overFile || SetEndOfFile(to);
+}
+
+bool copyToDestination(FileReplacement& replacement, bool overFile) {
+    HANDLE from =
+        CreateFileA(temporaryPath(replacement).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+    bool copied = from != INVALID_HANDLE_VALUE;
+    if (copied) {
+        if (overFile) SetConsoleCtrlHandler(nullptr, TRUE);
+        copied = copyBytes(from, reinterpret_cast<HANDLE>(_get_osfhandle(replacement.destination)), overFile);
+        if (overFile) SetConsoleCtrlHandler(nullptr, FALSE);
+        CloseHandle(from);
+    }
+    copied = _close(replacement.destination) == 0 && copied;
+    replacement.destination = -1;
+    if (!copied) return false;
+    removeTemporary(replacement);
+    return true;
+}
+
+ReplacementOpen opened(FileReplacement& replacement, HANDLE file) {
+    int fd = descriptorOf(file);
+    replacement.stream = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (replacement.stream != nullptr) return ReplacementOpen::Opened;
+    if (fd >= 0) _close(fd);
+    discardReplacement(replacement);
+    return ReplacementOpen::CannotCreate;
+}
+
+// A device (NUL, CON, COM1): no file to replace; it takes the fixed image as a stream.
+bool isDevice(const std::string& path, DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A device name has no attributes to show either; a folder that does not exist fails later.
+        return GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND;
+    }
+    HANDLE existing = CreateFileA(path.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (existing == INVALID_HANDLE_VALUE) return false;
+    bool disk = GetFileType(existing) == FILE_TYPE_DISK;
+    CloseHandle(existing);
+    return !disk;
 }
 
 }  // namespace
 
 ReplacementOpen openReplacement(const std::string& path, FileReplacement& replacement) {
     installCleanup();
-    replacement = FileReplacement{.target = path, .temporary = "", .stream = nullptr};
+    replacement = FileReplacement{};
+    replacement.target = path;
     // No name at all: the folder would take the temporary, and then nothing could be renamed.
     if (path.empty()) return ReplacementOpen::CannotCreate;
     DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return ReplacementOpen::CannotCreate;
-        // A device (NUL, CON, COM1) is written as it stands.
-        HANDLE existing = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-        if (existing != INVALID_HANDLE_VALUE) {
-            bool disk = GetFileType(existing) == FILE_TYPE_DISK;
-            CloseHandle(existing);
-            if (!disk) return ReplacementOpen::InPlace;
-        }
-    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-        // A device name has no attributes to show either; a folder that does not exist fails below.
-        if (GetLastError() != ERROR_PATH_NOT_FOUND) return ReplacementOpen::InPlace;
-    }
-    HANDLE file = createTemporary(folderOf(path), replacement.temporary);
-    if (file == INVALID_HANDLE_VALUE) {
-        replacement.temporary.clear();
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
         return ReplacementOpen::CannotCreate;
     }
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-    if (fd < 0) CloseHandle(file);
-    replacement.stream = fd < 0 ? nullptr : _fdopen(fd, "wb");
-    if (replacement.stream == nullptr) {
-        if (fd >= 0) _close(fd);
-        discardReplacement(replacement);
-        return ReplacementOpen::CannotCreate;
+    if (isDevice(path, attributes)) {
+        replacement.way = ReplacementWay::Stream;
+        replacement.destination = openForWriting(path);
+        if (replacement.destination < 0) return ReplacementOpen::CannotCreate;
+        return opened(replacement, createElsewhere(replacement));
     }
-    return ReplacementOpen::Opened;
+    HANDLE file = createTemporary(folderOf(path), replacement);
+    if (file != INVALID_HANDLE_VALUE) return opened(replacement, file);
+    // A folder that takes no new file while the file itself may be written: written over at the end.
+    if (!exists || GetLastError() != ERROR_ACCESS_DENIED) return ReplacementOpen::CannotCreate;
+    replacement.way = ReplacementWay::InPlace;
+    replacement.destination = openForWriting(path);
+    if (replacement.destination < 0) return ReplacementOpen::CannotCreate;
+    return opened(replacement, createElsewhere(replacement));
 }
 
 bool commitReplacement(FileReplacement& replacement) {
-    if (!MoveFileExA(replacement.temporary.c_str(), replacement.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        return false;
+    if (replacement.way != ReplacementWay::Rename) {
+        return copyToDestination(replacement, replacement.way == ReplacementWay::InPlace);
     }
-    InterlockedExchange(&armed, 0);
-    replacement.temporary.clear();
-    return true;
+    if (MoveFileExA(temporaryPath(replacement).c_str(), replacement.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        InterlockedExchange(&armed, 0);
+        replacement.name.clear();
+        return true;
+    }
+    // The rename cannot be done (another program holds the file open without letting it go): the
+    // file is written over.
+    replacement.destination = openForWriting(replacement.target);
+    return replacement.destination >= 0 && copyToDestination(replacement, true);
 }
 
-void removeTemporary(const std::string& path) {
-    DeleteFileA(path.c_str());
-    InterlockedExchange(&armed, 0);
+void discardReplacement(FileReplacement& replacement) {
+    if (replacement.stream != nullptr) {
+        std::fclose(replacement.stream);
+        replacement.stream = nullptr;
+    }
+    removeTemporary(replacement);
+    if (replacement.destination >= 0) _close(replacement.destination);
+    replacement.destination = -1;
 }
 
 }  // namespace zorv

@@ -13,10 +13,13 @@ struct ProcessResult {
     int exitStatus = -1;
 };
 
-// Runs `program` with `arguments` after its own name, without a command interpreter, in the
-// current directory and on the same standard streams, and waits for it to end. A `program` named
-// without a directory is looked up as the platform does: on POSIX on PATH; on Windows in this
-// program's folder, the current folder, the system folders, then PATH.
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
+// Runs `program` with `arguments` after its own name, without a command interpreter, in `folder`
+// (the current directory when empty) and on the same standard streams, and waits for it to end. A
+// `program` named without a directory is looked up as the platform does: on POSIX on PATH; on
+// Windows in this program's folder, the current folder, the system folders, then PATH. On POSIX
+// it starts with the default action for the signals this process ignores for itself (SIGPIPE,
+// SIGXFSZ).
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder = "");
 
 }  // namespace zorv

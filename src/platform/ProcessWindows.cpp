@@ -18,15 +18,18 @@ std::wstring widen(const std::string& text) {
 
 }  // namespace
 
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder) {
     std::wstring commandLine = widen(windowsCommandLine(program, arguments));
+    std::wstring workingFolder = widen(folder);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
     // No application name: Windows then takes the program from the command line and looks for it
     // as for a name typed without a directory (this program's folder, the current folder, the
     // system folders, PATH). Inherited handles: the child writes to the same console or files.
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        folder.empty() ? nullptr : workingFolder.c_str(), &startup, &child)) {
         return {};
     }
     CloseHandle(child.hThread);

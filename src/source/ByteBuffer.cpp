@@ -1,53 +1,27 @@
 #include "source/ByteBuffer.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "driver/Messages.h"
+#include "source/KeepTable.h"
 
 namespace zorv {
 namespace {
 
-int keepEveryByte(int) { return 1; }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// The predicate's answers, asked once per load for every byte value: the passes look bytes up here
-// instead of calling through a pointer for each byte, which made the load most of a build's time
-// (tests/bench/compiler-bench). The pair table answers for two bytes at once, halving the lookups.
-struct KeepTable {
-    std::uint8_t keep[256];        // 1 when the byte is accepted
-    std::uint8_t keepPair[65536];  // how many of the two bytes of a 16-bit value are accepted
-};
-
-void fillTable(KeepTable& table, BytePredicate keep) {
-    for (int value = 0; value < 256; ++value) {
-        table.keep[value] = keep(value) != 0 ? 1 : 0;
-    }
-    // Row `high` holds the 16-bit values whose high byte is `high`: the low byte's answer, plus one
-    // when `high` itself is accepted.
-    for (int high = 0; high < 256; ++high) {
-        std::uint8_t* row = table.keepPair + high * 256;
-        std::memcpy(row, table.keep, 256);
-        if (table.keep[high]) {
-            for (int low = 0; low < 256; ++low) {
-                ++row[low];
-            }
-        }
-    }
+int keepEveryByte(int) {
+    return 1;
 }
 
-// What a load works with besides its block. On the heap, not the stack: a process short of address
-// space then gets the allocation failure's message rather than a crash when the stack cannot grow.
-struct LoadScratch {
-    KeepTable table;
-    // Large enough that the stream reads straight into it, past its own buffer.
-    std::uint8_t chunk[1 << 16];
+struct FileCloser {
+    void operator()(std::FILE* file) const {
+        std::fclose(file);
+    }
 };
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads the stream to its end in blocks and hands each to `take`. Returns false on a read error.
 template <typename Take>
@@ -60,15 +34,6 @@ bool readBlocks(std::FILE* file, LoadScratch& scratch, Take take) {
             return !std::ferror(file);
         }
     }
-}
-
-// How many of the eight bytes of a word are accepted.
-inline unsigned keptOfWord(const KeepTable& table, std::uint64_t word) {
-    unsigned sum = 0;
-    for (int shift = 0; shift < 64; shift += 16) {
-        sum += table.keepPair[(word >> shift) & 0xFFFF];
-    }
-    return sum;
 }
 
 // The counting pass: the number of accepted bytes, eight bytes a word (one load where there would
@@ -127,6 +92,12 @@ bool storePass(std::FILE* file, LoadScratch& scratch, std::uint8_t* block, std::
     return read;
 }
 
+// A pipe, a FIFO or a device cannot be read twice (and /dev/zero never ends).
+bool isRegularFile(std::FILE* file) {
+    struct stat status;
+    return fstat(fileno(file), &status) != 0 || S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 int loadFilteredFrom(ByteBuffer& buffer, std::FILE* stream, BytePredicate keep) {
@@ -171,9 +142,14 @@ int loadFiltered(ByteBuffer& buffer, const char* path, BytePredicate keep) {
     if (!file) {
         return LOAD_CANNOT_OPEN;
     }
+    if (!isRegularFile(file.get())) {
+        return loadFilteredOnce(buffer, file.get(), keep, MAX_STREAM_SIZE);
+    }
     return loadFilteredFrom(buffer, file.get(), keep);
 }
 
-int loadFile(ByteBuffer& buffer, const char* path) { return loadFiltered(buffer, path, keepEveryByte); }
+int loadFile(ByteBuffer& buffer, const char* path) {
+    return loadFiltered(buffer, path, keepEveryByte);
+}
 
 }  // namespace zorv

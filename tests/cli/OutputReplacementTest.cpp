@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,7 +17,7 @@
 namespace zorv::cli {
 namespace {
 
-const std::string OLD_ROM = "the old ROM's bytes";
+const std::string OLD_ROM = oldRom();
 const std::string BUILDING = BANNER + PARSING + "OK\nPre-calculating jumps..\t\tOK\nBuilding ROM..\t\t\t";
 
 class OutputReplacement : public ZorvBuild {
@@ -84,13 +85,15 @@ struct stat statusOf(const fs::path& path) {
 }
 
 // The new image takes the old file's place as a write in place would have left it: its permission
-// bits, its owner and group (which only root can give), and the symbolic links that lead to it,
-// whose target is replaced. A hard link is a name of its own: it keeps the old file.
-TEST_F(OutputReplacement, TheOutputKeepsItsModeOwnerAndSymbolicLinks) {
+// bits, its extended attributes, its owner and group (which only root can give), and the symbolic
+// links that lead to it, whose target is replaced. A hard link is a name of its own: it keeps the
+// old file.
+TEST_F(OutputReplacement, TheOutputKeepsItsModeAttributesOwnerAndSymbolicLinks) {
     writeFile(dir.file("a.bf"), "+");
     fs::create_directory(dir.path / "roms");
     writeFile(dir.file("roms/real.gb"), OLD_ROM);
     ASSERT_EQ(chmod(dir.file("roms/real.gb").c_str(), 0751), 0);
+    const bool attributes = setxattr(dir.file("roms/real.gb").c_str(), "user.zorv", "kept", 4, 0) == 0;
     const bool root = geteuid() == 0;
     if (root) {
         ASSERT_EQ(chown(dir.file("roms/real.gb").c_str(), 4321, 4321), 0);
@@ -105,6 +108,11 @@ TEST_F(OutputReplacement, TheOutputKeepsItsModeOwnerAndSymbolicLinks) {
     EXPECT_EQ(readFile(dir.path / "roms" / "real.gb").size(), 32768u);
     struct stat status = statusOf(dir.path / "roms" / "real.gb");
     EXPECT_EQ(status.st_mode & 07777, 0751u);
+    if (attributes) {
+        char value[16] = {};
+        EXPECT_EQ(getxattr(dir.file("roms/real.gb").c_str(), "user.zorv", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
     if (root) {
         EXPECT_EQ(status.st_uid, 4321u);
         EXPECT_EQ(status.st_gid, 4321u);
@@ -125,11 +133,41 @@ TEST_F(OutputReplacement, TheOutputKeepsItsModeOwnerAndSymbolicLinks) {
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
+// A folder that gives its own group to new files (set-group-ID, a group not the user's): the
+// new image still gets the old file's group, so that no other group can read it now. Root may
+// give any group; any user may give a group of their own, the old file's here.
+TEST_F(OutputReplacement, TheOutputKeepsItsGroupInAFolderThatGivesItsOwn) {
+    constexpr gid_t FOLDER_GROUP = 4321;
+    if (geteuid() != 0) GTEST_SKIP() << "making a folder of another group needs root";
+    writeFile(dir.file("a.bf"), "+");
+    struct Case {
+        const char* who;
+        uid_t owner;
+        gid_t group;
+    };
+    for (const Case& c : {Case{"root", 0, 0}, Case{"nobody", NOBODY, NOBODY}}) {
+        SCOPED_TRACE(c.who);
+        fs::path folder = dir.path / c.who;
+        fs::create_directory(folder);
+        ASSERT_EQ(chown(folder.c_str(), c.owner, FOLDER_GROUP), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 02775), 0);
+        writeFile(folder / "out.gb", OLD_ROM);
+        ASSERT_EQ(chown((folder / "out.gb").c_str(), c.owner, c.group), 0);
+        Transcript t = test::runTool(dir.path, zorvBuild.string(), {std::string(c.who) + "/out.gb", "a.bf"}, "",
+                                     dir.file("fakebin"), c.owner == 0 ? std::function<void()>() : becomeNobody);
+        if (t.status == CANNOT_BE_NOBODY) GTEST_SKIP() << "cannot switch to user and group nobody (65534) here";
+        EXPECT_EQ(t.status, 0) << t.out;
+        struct stat status = statusOf(folder / "out.gb");
+        EXPECT_EQ(readFile(folder / "out.gb").size(), 32768u);
+        EXPECT_EQ(status.st_uid, c.owner);
+        EXPECT_EQ(status.st_gid, c.group);
+    }
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+}
+
 // As "wb" would refuse it: replacing it through its folder, which the user may write, would go
 // round the file's own mode. Permission bits do not stop root, so as root the run is nobody's.
 TEST_F(OutputReplacement, AnOutputTheUserMayNotWriteIsRefused) {
-    constexpr uid_t NOBODY = 65534;
-    constexpr int CANNOT_DROP_RIGHTS = 125;
     writeFile(dir.file("a.bf"), "+");
     writeFile(dir.file("out.gb"), OLD_ROM);
     ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
@@ -138,12 +176,9 @@ TEST_F(OutputReplacement, AnOutputTheUserMayNotWriteIsRefused) {
     if (!root && access(dir.file("out.gb").c_str(), W_OK) == 0) {
         GTEST_SKIP() << "not root, and this user may write a file of mode 0444";
     }
-    Transcript t = test::runTool(dir.path, zorvBuild.string(), {"out.gb", "a.bf"}, "", dir.file("fakebin"), [&] {
-        if (root && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
-            _exit(CANNOT_DROP_RIGHTS);
-        }
-    });
-    if (t.status == CANNOT_DROP_RIGHTS) GTEST_SKIP() << "cannot switch to user and group nobody (65534) here";
+    Transcript t =
+        test::runTool(dir.path, zorvBuild.string(), {"out.gb", "a.bf"}, "", dir.file("fakebin"), becomeNobody);
+    if (t.status == CANNOT_BE_NOBODY) GTEST_SKIP() << "cannot switch to user and group nobody (65534) here";
     EXPECT_EQ(t.out, BUILDING + "\nFailed to open file out.gb for writing.\n\n");
     EXPECT_EQ(t.status, 1);
     EXPECT_EQ(test::readText(dir.file("out.gb")), OLD_ROM);
@@ -183,7 +218,8 @@ TEST_F(OutputReplacement, ASignalWhileTheFixerRunsLeavesTheOldOutputAndNoTempora
         int signal;
     };
     const Case cases[] = {
-        {To::Group, SIGINT}, {To::Group, SIGTERM}, {To::Build, SIGTERM}, {To::Build, SIGHUP}, {To::Fixer, SIGKILL},
+        {To::Group, SIGINT},  {To::Group, SIGTERM}, {To::Build, SIGTERM}, {To::Build, SIGHUP},
+        {To::Build, SIGUSR1}, {To::Build, SIGALRM}, {To::Fixer, SIGKILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.to)) + ": signal " + std::to_string(c.signal));
@@ -209,6 +245,31 @@ TEST_F(OutputReplacement, ASignalWhileTheFixerRunsLeavesTheOldOutputAndNoTempora
         if (c.to == To::Build) {
             EXPECT_TRUE(appears("fixer-args"));
         }
+    }
+}
+
+// What zorvBuild prints cannot arrive: standard output on a full disk, or a pipe nobody reads
+// (no SIGPIPE: the failed write is seen). The texts are flushed before the fixer, so the run ends
+// there, with status 1 and the old output.
+TEST_F(OutputReplacement, TextsThatCannotArriveFailTheRunWithTheOldOutputKept) {
+    writeFile(dir.file("a.bf"), "+");
+    const std::function<void()> outputs[] = {
+        [] {
+            int full = open("/dev/full", O_WRONLY);
+            if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(126);
+        },
+        [] {
+            int ends[2];
+            if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) _exit(126);
+        },
+    };
+    for (const std::function<void()>& output : outputs) {
+        writeFile(dir.file("out.gb"), OLD_ROM);
+        Transcript t = test::runTool(dir.path, zorvBuild.string(), {"out.gb", "a.bf"}, "", dir.file("fakebin"), output);
+        EXPECT_EQ(t.status, 1);
+        EXPECT_EQ(test::readText(dir.file("out.gb")), OLD_ROM);
+        EXPECT_FALSE(exists("fixer-args")) << "the fixer must not run";
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
     }
 }
 

@@ -3,11 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <grp.h>
+#include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CartridgeHeader.h"
 #include "TestFiles.h"
 #include "ToolRun.h"
 #include "rom/DatabaseReader.h"
@@ -39,6 +45,26 @@ inline const std::string FAKE_FIXER_SAYS = "fake fixer ran\n";
 inline const std::string SUCCESS = BANNER + PARSING + FIXING + FAKE_FIXER_SAYS + COMPLETED;
 
 using Code = std::vector<std::string>;
+
+// An output that a build may replace: two banks with the boot logo in their header, bytes that no
+// build writes.
+inline std::string oldRom() {
+    std::string rom(2 * 16384, '\x5A');
+    std::copy(fixer::BOOT_LOGO, fixer::BOOT_LOGO + fixer::LOGO_SIZE, rom.begin() + fixer::LOGO_ADDRESS);
+    return rom;
+}
+
+#ifndef _WIN32
+// Permission bits do not stop root: a run that must meet them runs as user and group nobody, from
+// a child about to start zorvBuild. It ends with CANNOT_BE_NOBODY where it cannot switch.
+constexpr uid_t NOBODY = 65534;
+constexpr int CANNOT_BE_NOBODY = 125;
+inline void becomeNobody() {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
+        _exit(CANNOT_BE_NOBODY);
+    }
+}
+#endif
 
 // The image's programs read back as the runtime finds them: each name, and its instructions as
 // disassemble shows them, up to its OP_END.

@@ -136,7 +136,7 @@ TEST_F(ZorvBuild, ParsingFailuresStopAtTheFirstFaultyInput) {
     writeFile(dir.file("open.bf"), "[[ [");
     writeFile(dir.file("mismatch.bf"), "+]");
     fs::create_directory(dir.path / "folder");
-    writeFile(dir.file("out.gb"), "old contents");
+    writeFile(dir.file("out.gb"), oldRom());
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -157,7 +157,7 @@ TEST_F(ZorvBuild, ParsingFailuresStopAtTheFirstFaultyInput) {
         Transcript t = build(c.arguments);
         EXPECT_EQ(t.out, printed(BANNER + PARSING + c.message));
         EXPECT_EQ(t.status, 1);
-        EXPECT_EQ(test::readText(dir.file("out.gb")), "old contents");
+        EXPECT_EQ(test::readText(dir.file("out.gb")), oldRom());
     }
 }
 
@@ -221,6 +221,43 @@ TEST_F(ZorvBuild, AnOutputThatIsAlsoAnInputIsRefused) {
     EXPECT_EQ(build({"prog.gb", "prog.bf", "sub/hard.bf"}).out, printed(SUCCESS));
 }
 
+// A name that expands to sources (`zorvBuild *.bf`) or a forgotten output name makes a source the
+// output: a file that is no ROM image is refused before anything is read, and keeps its bytes.
+// Every image a build leaves is replaced: fixed (padded by the fixer too), or as written when the
+// fixer failed, whatever the head image holds; and an empty file.
+TEST_F(ZorvBuild, AnExistingFileThatIsNoRomImageIsNotReplaced) {
+    writeFile(dir.file("hello.bf"), "+.");
+    writeFile(dir.file("big.bf"), std::string(20000, '.'));  // three banks, padded to four
+    std::string almost = oldRom();
+    almost[fixer::LOGO_ADDRESS] ^= 1;
+    const std::string refused[] = {
+        "+[-]>,.",                 // a source
+        std::string(32768, '+'),   // a source of an image's size
+        almost,                    // one byte off the logo, no database
+        std::string(32768, '\0'),  // zeros: a database that leads nowhere
+        oldRom() + "x",            // not whole banks
+    };
+    for (const std::string& bytes : refused) {
+        SCOPED_TRACE(bytes.size());
+        writeFile(dir.file("A.bf"), bytes);
+        Transcript t = build({"A.bf", "hello.bf"});
+        EXPECT_EQ(t.out, printed(BANNER + "\nI/O Error: Output file A.bf exists and is not a Game Boy ROM image.\n\n"));
+        EXPECT_EQ(t.status, 1);
+        EXPECT_EQ(test::readText(dir.file("A.bf")), bytes);
+        EXPECT_FALSE(exists("fixer-args")) << "the fixer must not run";
+    }
+
+    writeFile(dir.file("out.gb"), "");
+    EXPECT_EQ(build({"out.gb", "hello.bf"}).out, printed(SUCCESS)) << "an empty file";
+    fakeFixerExits(1);
+    EXPECT_EQ(build({"out.gb", "big.bf"}).status, 1) << "the fixer fails: the image stays as written";
+    fakeFixerExits(0);
+    EXPECT_EQ(build({"out.gb", "hello.bf"}).out, printed(SUCCESS)) << "an image as written, no logo in this head";
+    EXPECT_EQ(runWith({"out.gb", "big.bf"}, BIN_DIR).status, 0);
+    EXPECT_EQ(readFile(dir.file("out.gb")).size(), 4 * 16384u);
+    EXPECT_EQ(build({"out.gb", "hello.bf"}).out, printed(SUCCESS)) << "a fixed image, padded";
+}
+
 TEST_F(ZorvBuild, OutputFailures) {
     writeFile(dir.file("a.bf"), "+");
     fs::create_directory(dir.path / "taken");
@@ -233,10 +270,6 @@ TEST_F(ZorvBuild, OutputFailures) {
         {"no/such/dir.gb", "\nFailed to open file no/such/dir.gb for writing.\n\n"},
         {"", "\nFailed to open file  for writing.\n\n"},
     };
-#ifndef _WIN32
-    // Every write to it fails; Windows has no such device.
-    cases.push_back({"/dev/full", "\nFailed to write file /dev/full.\n\n"});
-#endif
     for (const Case& c : cases) {
         fs::remove(dir.path / "fixer-args");
         Transcript t = build({c.output, "a.bf"});

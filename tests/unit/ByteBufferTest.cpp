@@ -8,11 +8,11 @@
 #include "ChildProcess.h"
 #endif
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "BufferFixture.h"
 #include "TestFiles.h"
@@ -137,22 +137,51 @@ TEST(ByteBuffer, DirectoryIsAFailureThatKeepsTheOldBlock) {
 
 #ifndef _WIN32
 // POSIX only: a FIFO, and an address-space limit watched from a forked child.
-// A FIFO cannot be rewound for the second pass.
-TEST(ByteBuffer, StreamThatCannotRewindIsAReadFailure) {
+// A FIFO cannot be read twice: it is read once, as it comes, across many blocks and pieces, with
+// the same bytes kept as from a file.
+TEST(ByteBuffer, AFifoIsReadOnceAsAStream) {
     ScratchDir dir;
     std::string fifo = dir.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::FILE* writer = nullptr;
-    std::thread feeder([&] {
-        writer = std::fopen(fifo.c_str(), "wb");
-        std::fputs("+++", writer);
-        std::fclose(writer);
-    });
-    ByteBuffer buffer;
-    int result = loadFile(buffer, fifo.c_str());
-    feeder.join();
-    EXPECT_EQ(result, LOAD_READ_FAILED);
-    EXPECT_EQ(getData(buffer), nullptr);
+    const std::string bytes = spreadBytes() + std::string(200000, '+') + spreadBytes();
+    for (bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered ? "filtered" : "whole");
+        std::thread feeder([&] {
+            std::FILE* writer = std::fopen(fifo.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), writer);
+            std::fclose(writer);
+        });
+        ByteBuffer buffer;
+        int result = filtered ? loadFiltered(buffer, fifo.c_str(), isCommandChar) : loadFile(buffer, fifo.c_str());
+        feeder.join();
+        ASSERT_EQ(result, LOAD_OK);
+        EXPECT_EQ(textOf(buffer), filtered ? commandsIn(bytes) : bytes);
+        EXPECT_EQ(getData(buffer)[getLength(buffer)], 0);
+    }
+}
+
+// A stream is refused once more than the limit is read, and a failed read of one is a failure: the
+// buffer keeps its old block. Exactly the limit is no more than it.
+TEST(ByteBuffer, AStreamPastItsLimitOrFailingKeepsTheOldBlock) {
+    const std::string big(200000, '+');
+    struct Case {
+        const char* what;
+        test::ChangingStream stream;
+        std::uint64_t limit;
+        int result;
+    };
+    const Case cases[] = {
+        {"at the limit", {.passes = {big, ""}}, big.size(), LOAD_OK},
+        {"one byte past", {.passes = {big + "+", ""}}, big.size(), LOAD_TOO_LONG},
+        {"no command past it", {.passes = {big + std::string(70000, 'x'), ""}}, big.size(), LOAD_TOO_LONG},
+        {"fails", {.passes = {big, ""}, .failingPass = 0, .failAt = 70000}, 1u << 20, LOAD_READ_FAILED},
+    };
+    for (const Case& c : cases) {
+        ByteBuffer buffer = test::bufferOf("[]");
+        test::ChangingStream stream = c.stream;
+        EXPECT_EQ(test::loadChangingOnce(buffer, stream, c.limit), c.result) << c.what;
+        EXPECT_EQ(textOf(buffer), c.result == LOAD_OK ? big : "[]") << c.what;
+    }
 }
 
 TEST(ByteBuffer, StreamsThatChangeOrFailAreReadFailuresThatKeepTheOldBlock) {

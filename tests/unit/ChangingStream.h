@@ -15,7 +15,7 @@ namespace zorv::test {
 
 struct ChangingStream {
     std::string passes[2];
-    int failingPass = -1;   // the pass whose reads fail once `failAt` bytes have been read
+    int failingPass = -1;  // the pass whose reads fail once `failAt` bytes have been read
     std::size_t failAt = 0;
     int pass = 0;
     std::size_t at = 0;
@@ -47,6 +47,14 @@ inline int seekChanging(void* cookie, off64_t* offset, int whence) {
 inline int loadChanging(ByteBuffer& buffer, ChangingStream& changing) {
     std::FILE* stream = fopencookie(&changing, "rb", {readChanging, nullptr, seekChanging, nullptr});
     int result = loadFilteredFrom(buffer, stream, isCommandChar);
+    std::fclose(stream);
+    return result;
+}
+
+// The same stream read once, as a pipe is, with at most `limit` bytes.
+inline int loadChangingOnce(ByteBuffer& buffer, ChangingStream& changing, std::uint64_t limit) {
+    std::FILE* stream = fopencookie(&changing, "rb", {readChanging, nullptr, seekChanging, nullptr});
+    int result = loadFilteredOnce(buffer, stream, isCommandChar, limit);
     std::fclose(stream);
     return result;
 }

@@ -35,6 +35,9 @@ const cases = [
     {what: 'the database limit', files: {[LONG_NAME]: '+'},
      runs: [['out.gb', ...Array(163).fill(LONG_NAME)], ['out.gb', ...Array(164).fill(LONG_NAME)]]},
     {what: 'an output that cannot be created', files: {'a.bf': '+'}, runs: [['no/such/folder/out.gb', 'a.bf']]},
+    {what: 'an existing output that is no ROM image', files: {'a.bf': '+', 'A.bf': '+.'}, runs: [['A.bf', 'a.bf']]},
+    {what: 'an endless input, a device as output', files: {'a.bf': '+'},
+     runs: [['out.gb', '/dev/zero'], ['/dev/null', 'a.bf']]},
 ];
 
 describe('node zorvBuild.js against the native zorvBuild', () => {
