@@ -10,7 +10,7 @@
 #include "driver/Messages.h"
 #include "driver/Pipeline.h"
 #include "platform/FileIdentity.h"
-#include "rom/GameBoyImage.h"
+#include "driver/GameBoyImage.h"
 #include "rom/RomImage.h"
 
 namespace zorv {

@@ -1,4 +1,4 @@
-#include "rom/GameBoyImage.h"
+#include "driver/GameBoyImage.h"
 
 #include <algorithm>
 
