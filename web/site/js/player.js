@@ -11,11 +11,12 @@ import {H_RUNTIME_STATE, STATES} from './agreements.js';
 const FRAME_MS = (1000 * 70224) / 4194304;
 // After a pause (a hidden tab) the emulation goes on from where it was rather than catching up.
 const MOST_FRAMES_AT_ONCE = 8;
-// At the fastest speed, the part of the time between two of the browser's frames that goes to
-// emulation; the rest is the page's (drawing, the keys, the serial box).
-const FASTEST_SHARE = 0.85;
-const SHORTEST_FRAME_MS = 1000 / 240;
-const LONGEST_FRAME_MS = 1000 / 30;
+// At the fastest speed each turn emulates until just before the browser's frame at this much
+// past the turn's: three frames of a 60 Hz display, so that the 2 ms or so of drawing and of the
+// page's own work between two turns cost 4 % of the time rather than 14 %, and the screen still
+// shows 20 pictures a second. Running past the end would cost the whole next display frame.
+const FASTEST_TURN_MS = 50;
+const FASTEST_MARGIN_MS = 2.5;
 // The speed shown is measured over about this long.
 const PACE_WINDOW_MS = 1000;
 
@@ -58,8 +59,7 @@ export async function play(player, rom) {
         if (run !== player.run) return;
         const sent = [];
         if (player.speed === Infinity) {
-            const between = Math.min(Math.max(now - last, SHORTEST_FRAME_MS), LONGEST_FRAME_MS);
-            const until = performance.now() + between * FASTEST_SHARE;
+            const until = now + FASTEST_TURN_MS - FASTEST_MARGIN_MS;
             do runOne(sent); while (performance.now() < until);
             owed = 0;
         } else {

@@ -1,7 +1,8 @@
 // The serial box: what the program sends on the link port, each byte the character of its value.
 // The box keeps a bounded tail of it in one text node, so that endless output costs a frame as
 // much after an hour as in the first second, and says how much older text it dropped. It follows
-// new output while the reader has not scrolled it up, as a terminal does.
+// new output until the reader scrolls it up, and again once they scroll back to its end, as a
+// terminal does.
 
 export const SERIAL_TAIL = 64 * 1024; // characters the box keeps
 // Trimmed in steps of this much, so that the text is not cut on every frame.
@@ -13,9 +14,14 @@ const CHARACTERS_AT_ONCE = 8192;
 
 // `box` the <pre> that shows the text, `notice` the element that says when text was dropped.
 export function createSerialView(box, notice) {
-    const view = {box, notice, text: document.createTextNode(''), dropped: 0, following: true};
+    // `top`: the box's scrollTop as last seen, to tell the reader's scrolls up from the rest.
+    const view = {box, notice, text: document.createTextNode(''), dropped: 0, following: true, top: 0};
     box.replaceChildren(view.text);
-    box.addEventListener('scroll', () => (view.following = atEnd(box)));
+    box.addEventListener('scroll', () => {
+        if (box.scrollTop < view.top) view.following = false;
+        else if (atEnd(box)) view.following = true;
+        view.top = box.scrollTop;
+    });
     return view;
 }
 
@@ -27,6 +33,7 @@ export function clearSerial(view) {
     view.text.data = '';
     view.dropped = 0;
     view.following = true;
+    view.top = 0;
     view.notice.hidden = true;
     view.notice.textContent = '';
 }
@@ -37,6 +44,7 @@ export function appendSerial(view, bytes) {
     }
     if (view.text.length > SERIAL_TAIL + TRIM_STEP) dropOldest(view);
     if (view.following) view.box.scrollTop = view.box.scrollHeight;
+    view.top = view.box.scrollTop;
 }
 
 // Cuts the text to the last SERIAL_TAIL characters, from the start of a line when one starts in
