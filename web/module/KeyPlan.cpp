@@ -15,6 +15,7 @@ using namespace zorv::player;
 
 // Past the longest plan: a move across the keyboard, a release and the key.
 constexpr int MOST_FRAMES = 64;
+static_assert(ALL_BUTTONS <= 0xFF, "a frame's buttons are kept in a byte");
 std::array<std::uint8_t, MOST_FRAMES> planFrames{};
 
 struct NamedButton {

@@ -146,8 +146,11 @@ describe('the page while a program plays', () => {
             for (; performance.now() - start < 1000; count += 1) runFrame(machine);
             return count / (performance.now() - start);
         });
-        const player = Math.max(await playerRate(), await playerRate());
-        const alone = await aloneRate();
+        // Each the best of two, taken in turn, against a machine busy with other work meanwhile.
+        const rates = [];
+        for (let i = 0; i < 2; i += 1) rates.push([await playerRate(), await aloneRate()]);
+        const player = Math.max(...rates.map(([rate]) => rate));
+        const alone = Math.max(...rates.map(([, rate]) => rate));
         assert.ok(player > 0.6 * alone, `the player runs ${player * 1000} frames a second, the emulator alone ${alone * 1000}`);
         await page.close();
     });
