@@ -1,8 +1,8 @@
 // Figures of the playground page (not a test): the sizes of the compiler module and of everything
-// the page loads, gzipped too; in headless Chromium the page's load, a module's start and the time
-// of a build; under node the same build, the emulator's speed, naming many programs and refusing
-// a link that inflates too far. Needs scripts/web --build-only
-// first.
+// the page loads, gzipped too; in headless Chromium the page's load, a module's start, the time
+// of a build, the page's frame rate under endless output (45 s) and a long compute at 16x and at
+// the fastest speed; under node the same build, the emulator's speed, naming many programs and
+// refusing a link that inflates too far. Needs scripts/web --build-only first.
 //   node web/bench.mjs
 import fs from 'node:fs';
 import path from 'node:path';
@@ -95,5 +95,51 @@ const figures = await page.evaluate(async ({programs}) => {
 console.log(`page: a module instance starts in ${figures.start.toFixed(1)} ms (median of 10)`);
 console.log(`page: a build of hello.bf takes ${figures.hello.toFixed(1)} ms, start included`);
 console.log(`page: a build of 1,000,004 commands (a ${figures.romKiB} KiB ROM) takes ${figures.wide.toFixed(1)} ms`);
+
+// A fresh page playing `source` at `speed` (as the page's setting names it).
+async function playing(source, speed) {
+    const playPage = await browser.newPage();
+    await playPage.goto(`http://127.0.0.1:${server.address().port}/`);
+    await playPage.waitForSelector('body[data-ready="true"]');
+    await playPage.fill('#source', source);
+    await playPage.selectOption('#speed', speed);
+    await playPage.click('#play');
+    return playPage;
+}
+
+// Endless lines of 39 "x" at 1x: the browser's frames a second early on and 40 s in.
+const endless = await playing('++++++++++>' + '+'.repeat(120) + '>+[<' + '.'.repeat(39) + '<.>>]', '1');
+const frameRate = () => endless.evaluate(() => new Promise((resolve) => {
+    let count = 0;
+    const start = performance.now();
+    const count5s = (now) => (now - start < 5000 ? (count += 1, requestAnimationFrame(count5s)) : resolve(count / 5));
+    requestAnimationFrame(count5s);
+}));
+const early = await frameRate();
+await endless.waitForTimeout(35000);
+const late = await frameRate();
+console.log(`page: endless output at 1x: ${early.toFixed(1)} frames a second in the first 5 s, ` +
+            `${late.toFixed(1)} at 40-45 s (the serial box holds ${(await endless.textContent('#serial')).length} characters)`);
+await endless.close();
+
+// 255 x 255 x 20 turns of a loop (about 57 s of Game Boy time), then "2": from Play (built
+// already) to the "2", at 16x and at the fastest speed, twice each in turn.
+const computing = await playing('-[>-[>' + '+'.repeat(20) + '[>+<-]<-]<-]' + '+'.repeat(50) + '.', '1');
+const ends = {'16': [], Infinity: []};
+for (let round = 0; round < 2; round += 1) {
+    for (const speed of Object.keys(ends)) {
+        await computing.selectOption('#speed', speed);
+        const begun = performance.now();
+        await computing.click('#play');
+        await computing.waitForFunction(() => document.getElementById('serial').textContent === '2', null,
+                                        {timeout: 300000, polling: 10});
+        ends[speed].push((performance.now() - begun) / 1000);
+    }
+}
+const best = (times) => Math.min(...times);
+console.log(`page: a compute of about 57 s of Game Boy time ends in ${best(ends['16']).toFixed(2)} s at 16x, ` +
+            `in ${best(ends.Infinity).toFixed(2)} s at the fastest speed ` +
+            `(${(best(ends['16']) / best(ends.Infinity)).toFixed(2)} times sooner; best of 2)`);
+await computing.close();
 await browser.close();
 server.close();

@@ -37,7 +37,7 @@ if (!fs.existsSync(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'))) {
 
 fs.rmSync(out, {recursive: true, force: true});
 fs.cpSync(path.join(web, 'site'), out, {recursive: true});
-for (const file of ['zorvBuildPage.js', 'zorvBuildPage.wasm']) copy(path.join(moduleDir, file), path.join(out, file));
+for (const file of ['zorvBuildPage.js', 'zorvBuildPage.wasm', 'zorvKeyPlan.wasm']) copy(path.join(moduleDir, file), path.join(out, file));
 copy(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'), path.join(out, 'vendor/wasmboy/getWasmBoyWasmCore.esm.js'));
 copy(path.join(wasmboy, 'LICENSE'), path.join(out, 'vendor/wasmboy/LICENSE'));
 copy(path.join(moduleDir, 'agreements.js'), path.join(out, 'js/agreements.js'));

@@ -126,6 +126,8 @@ describe('the playground page', () => {
         await typeProgram(page, 'echo-line.bf', ',[.[-],]');
         await page.click('#play');
         await page.waitForSelector('#state[data-state="STATE_WAITING_FOR_INPUT"]', WAIT);
+        // Away from the screen: with it focused the keys type (playing.test.mjs).
+        await page.evaluate(() => document.activeElement.blur());
         await typeOnKeyboard(page, 'HI\n');
         await serialText(page, 'HI\n');
         await page.keyboard.press('Shift');

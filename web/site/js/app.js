@@ -5,10 +5,13 @@ import {bracketFailure} from './brackets.js';
 import {compile, fromCompiledWasm} from './compiler.js';
 import {addProgram, createEditor, ownPrograms, selectText, setPrograms} from './editor.js';
 import {KEY_BUTTONS, createJoypad, pressButton, releaseButton} from './joypad.js';
+import {loadKeyPlanner} from './keyplan.js';
 import {createPlayer, play} from './player.js';
 import {MAX_PROGRAMS, compilerInputs, romName} from './programs.js';
 import {LINK_NOT_MADE, programsFromFragment, programsToFragment} from './share.js';
+import {appendSerial, clearSerial, createSerialView} from './serial.js';
 import {savePrograms, savedPrograms} from './storage.js';
+import {takesTyping, typeKey, typedKey} from './typing.js';
 
 const $ = (id) => document.getElementById(id);
 const page = {rom: null, builtFrom: null, downloadUrl: null};
@@ -27,16 +30,22 @@ const editor = createEditor(
     },
 );
 const joypad = createJoypad();
+const serial = createSerialView($('serial'), $('serial-dropped'));
+let keyPlanner = null;
 const player = createPlayer({
-    // The emulator is fetched when it first plays.
+    // The emulator and the key planner are fetched when the page first plays.
     getCore: async (inBrowser) => (await import('../vendor/wasmboy/getWasmBoyWasmCore.esm.js')).default(inBrowser),
+    getPlanner: () => (keyPlanner ??= WebAssembly.compileStreaming(fetch('zorvKeyPlan.wasm')).then(loadKeyPlanner)),
     screen: $('screen'),
     joypad,
-    // Each byte as the character of its value: the text as the program wrote it, whatever its bytes.
-    onSerial: (bytes) => $('serial').append(String.fromCharCode(...bytes)),
+    onSerial: (bytes) => appendSerial(serial, bytes),
     onState: ({name, meaning}) => {
         $('state').textContent = meaning;
         $('state').dataset.state = name;
+    },
+    onTime: ({frames, seconds, pace}) => {
+        $('clock').dataset.frames = frames;
+        $('clock').textContent = `Game Boy time ${seconds.toFixed(1)} s` + (pace > 0 ? `, ${pace.toFixed(1)}× real time` : '');
     },
 });
 
@@ -81,7 +90,7 @@ function showBuild(result, programs) {
 
 async function buildAndPlay() {
     if (page.builtFrom !== JSON.stringify(editor.programs) && !(await build())) return;
-    $('serial').textContent = '';
+    clearSerial(serial);
     await play(player, page.rom);
     $('screen').focus();
 }
@@ -143,7 +152,21 @@ for (const element of document.querySelectorAll('#pad [data-button]')) {
     });
     for (const type of ['pointerup', 'pointercancel']) element.addEventListener(type, () => releaseButton(joypad, button));
 }
-window.addEventListener('keydown', (event) => joypadKeys(event, true));
+// With the screen focused while a program runs, the keys type into it (typing.js): of the joypad's
+// keys only the D-pad's go on working, and no key scrolls the page.
+function typedKeys(event) {
+    if (event.target !== $('screen')) return false;
+    if (PAGE_SCROLLING_KEYS.has(event.key)) event.preventDefault();
+    if (!takesTyping($('state').dataset.state)) return false;
+    const key = typedKey(event);
+    if (key === null) return !event.key.startsWith('Arrow');
+    event.preventDefault();
+    typeKey(player.typist, key);
+    return true;
+}
+const PAGE_SCROLLING_KEYS = new Set([' ', 'PageUp', 'PageDown', 'Home', 'End', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
+
+window.addEventListener('keydown', (event) => typedKeys(event) || joypadKeys(event, true));
 window.addEventListener('keyup', (event) => joypadKeys(event, false));
 $('build').addEventListener('click', build);
 $('play').addEventListener('click', buildAndPlay);

@@ -2,8 +2,6 @@
 // frames, the joypad, the screen, memory reads, and the bytes that go out on the link port.
 
 const SERIAL_DATA = 0xff01; // SB
-const SERIAL_CONTROL = 0xff02; // SC
-const TRANSFER_START = 0x80; // SC bit 7: a write with it set sends SB
 const BREAKPOINT_REACHED = 2; // what the core's executeFrame returns when a watched write happened
 export const SCREEN_WIDTH = 160;
 export const SCREEN_HEIGHT = 144;
@@ -22,8 +20,10 @@ export async function startMachine(getCore, rom) {
     // No boot ROM; a Game Boy Color, as the header allows (the runtime then runs at double speed,
     // in colour); audio and timers batched, scanline graphics, no tile caches.
     exports.config(0, 1, 1, 0, 0, 0, 0, 0, 0, 0);
-    // Every write to SC stops the frame, so that the byte it sends is read before the next one.
-    exports.setWriteGbMemoryBreakpoint(SERIAL_CONTROL);
+    // Every write to SB stops the frame, so that the byte is read as written: the runtime writes SB
+    // only to send it, right before it starts the transfer (runtime/serial.s). Read at the write
+    // to SC instead, the byte now and then has a bit shifted out already (0 read as 1).
+    exports.setWriteGbMemoryBreakpoint(SERIAL_DATA);
     return {exports};
 }
 
@@ -42,9 +42,7 @@ export function runFrame(machine) {
     for (;;) {
         const result = machine.exports.executeFrame();
         if (result === BREAKPOINT_REACHED) {
-            if (readByte(machine, SERIAL_CONTROL) & TRANSFER_START) {
-                sent.push(readByte(machine, SERIAL_DATA));
-            }
+            sent.push(readByte(machine, SERIAL_DATA));
             continue;
         }
         if (result < 0) {
