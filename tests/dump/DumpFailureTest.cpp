@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ClosedPipe.h"
 #include "DumpRoms.h"
 #include "rom/DatabaseReader.h"
 #include "rom/ProgramWalk.h"
@@ -126,11 +127,16 @@ TEST_F(DumpFailures, HelpPrintsTheUsageOnStandardOutput) {
     }
 }
 
+// A full disk, and a reader gone away (`| head`): a failed write, not a death by SIGPIPE.
 TEST_F(DumpFailures, AListingThatCannotBeWritten) {
-    ToolRun run =
+    ToolRun full =
         test::runTool(directory->path, "/bin/sh", {"-c", "exec \"$0\" test.gb > /dev/full", test::binPath("zorvDump")});
-    EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.err, "zorvDump: cannot write the listing: No space left on device\n");
+    EXPECT_EQ(full.status, 4);
+    EXPECT_EQ(full.err, "zorvDump: cannot write the listing: No space left on device\n");
+    ToolRun closed = test::runTool(directory->path, test::binPath("zorvDump"), {"test.gb"}, "", test::toolSearchPath(),
+                                   test::closedPipeAsOutput);
+    EXPECT_EQ(closed.status, 4);
+    EXPECT_EQ(closed.err, "zorvDump: cannot write the listing: Broken pipe\n");
 }
 
 }  // namespace

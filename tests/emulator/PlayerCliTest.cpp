@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "ClosedPipe.h"
+#include "PngFile.h"
 #include "RomBuilds.h"
 
 namespace zorv::emulator {
@@ -161,6 +163,19 @@ TEST_F(PlayerFailures, StandardStreamsThatFail) {
         EXPECT_EQ(run.status, c.status) << c.redirection << ": " << run.err;
         EXPECT_EQ(run.err, c.error) << c.redirection;
     }
+}
+
+// A reader of the output gone away (`| head`) is an output failure like a full disk, and the run
+// still ends as a failed run does: the screenshot is written.
+TEST_F(PlayerFailures, AClosedPipeFailsTheOutputAndTheScreenshotIsStillWritten) {
+    std::filesystem::remove(directory->path / "pipe.png");
+    ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"test.gb", "--screenshot", "pipe.png"}, "",
+                          test::toolSearchPath(), test::closedPipeAsOutput);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err, "zorvPlay: cannot write the program's output: Broken pipe\n");
+    test::RgbImage screenshot = test::readPng((directory->path / "pipe.png").string());
+    EXPECT_EQ(screenshot.error, "");
+    EXPECT_EQ(screenshot.width, 160);
 }
 
 // A screenshot over the ROM or the input, by whatever name: refused before the run (the program
