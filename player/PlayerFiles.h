@@ -36,9 +36,10 @@ struct PlayerInput {
 };
 
 // Opens the input at `path` (standard input when empty). A pipe, a socket or a terminal is left to
-// read live; anything else (a regular file, a device) is read here to its end, or to its first byte
-// that the keyboard cannot type at all, since the run is refused there anyway (an endless stream
-// of such bytes, /dev/zero, ends the read too), and to at most MAX_INPUT_SIZE bytes.
+// read live (a named pipe is opened without waiting for its writer; its reads wait instead).
+// Anything else (a regular file, a device) is read here to its end, or to its first byte that the
+// keyboard cannot type at all, since the run is refused there anyway (an endless stream of such
+// bytes, /dev/zero, ends the read too), and to at most MAX_INPUT_SIZE bytes.
 std::string openInput(const std::string& path, PlayerInput& input);
 
 // Checks that a screenshot can be created at `path`: its folder exists and is writable, and `path`

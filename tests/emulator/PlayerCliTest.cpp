@@ -2,6 +2,7 @@
 // not end in time, 4 for output that cannot be written; one message on standard error, nothing on
 // standard output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -176,6 +177,20 @@ TEST_F(PlayerFailures, AClosedPipeFailsTheOutputAndTheScreenshotIsStillWritten) 
     test::RgbImage screenshot = test::readPng((directory->path / "pipe.png").string());
     EXPECT_EQ(screenshot.error, "");
     EXPECT_EQ(screenshot.width, 160);
+}
+
+// Named pipes with no one at the other end: an input the program never reads, a screenshot no
+// one reads. Neither holds the run up (`timeout` ends one that waits); the screenshot fails.
+TEST_F(PlayerFailures, NamedPipesWithNoOneAtTheOtherEndHoldNothingUp) {
+    for (const char* name : {"unwritten", "unread"}) {
+        std::filesystem::remove(directory->path / name);
+        ASSERT_EQ(mkfifo((directory->path / name).c_str(), 0600), 0);
+    }
+    ToolRun run = runTool(directory->path, "timeout",
+                          {"20", binPath("zorvPlay"), "test.gb", "--input", "unwritten", "--screenshot", "unread"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, "\x01");
+    EXPECT_EQ(run.err, "zorvPlay: cannot write 'unread': no one reads the named pipe\n");
 }
 
 // A screenshot over the ROM or the input, by whatever name: refused before the run (the program
