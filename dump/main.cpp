@@ -37,7 +37,7 @@ int runDump(const std::vector<std::string>& arguments) {
     }
     const DumpOptions& options = parsed.options;
     if (options.help) {
-        std::printf("%s\n", DUMP_USAGE);
+        std::printf("%s\n%s", DUMP_USAGE, DUMP_HELP);
         return EXIT_LISTED;
     }
 

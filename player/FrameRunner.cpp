@@ -60,6 +60,7 @@ void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
 void passOutputOn(FrameRunner& runner) {
     std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
     if (!bytes.empty()) {
+        beforeOutput(runner.progress, bytes.back(), WallClock::now());
         errno = 0;
         bool written = std::fwrite(bytes.data(), 1, bytes.size(), runner.output) == bytes.size() &&
                        std::fflush(runner.output) == 0;
@@ -100,13 +101,20 @@ void advanceFrame(FrameRunner& runner) {
     if (watching) {
         saveMachine(emulator, runner.snapshot);
     }
-    if (runner.drawLastFrame && runner.frames + 1 == runner.maxFrames) {
+    bool screenshot = screenshotAfter(runner.screenshots, runner.frames + 1);
+    if (screenshot || (runner.drawLastFrame && runner.frames + 1 == runner.maxFrames)) {
         setRendering(emulator, true);
     }
     std::int32_t before = clockNow(emulator);
     runFrame(emulator);
     std::int32_t after = clockNow(emulator);
     ++runner.frames;
+    // Taken before a replay below, which runs part of the frame again: this is the whole of it.
+    if (screenshot) {
+        hideProgress(runner.progress);
+        takeFrameScreenshots(runner.screenshots, emulator, runner.frames);
+        setRendering(emulator, false);
+    }
     if (watching) {
         std::uint8_t state = runtimeState(emulator);
         bool starts = !runner.cycles.started && hasStarted(state);
@@ -118,6 +126,8 @@ void advanceFrame(FrameRunner& runner) {
         }
     }
     passOutputOn(runner);
+    updateProgress(runner.progress, runtimeState(emulator) == STATE_WAITING_FOR_INPUT, runner.frames,
+                   runner.bytesPassedOn, WallClock::now());
 }
 
 }  // namespace zorv::player

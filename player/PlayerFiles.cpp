@@ -129,4 +129,28 @@ std::string checkScreenshotTarget(const std::string& path, const std::string& ro
     return "";
 }
 
+std::string checkScreenshotsApart(const std::vector<std::string>& paths) {
+    auto sameFile = [](const std::string& a, const std::string& b) {
+        std::error_code errorA, errorB;
+        std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
+        std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
+        if (!errorA && !errorB && canonicalA == canonicalB) {
+            return true;
+        }
+        struct stat first {
+        }, second{};
+        return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+               first.st_ino == second.st_ino;
+    };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (sameFile(paths[j], paths[i])) {
+                return "cannot save two screenshots into one file, " + quoted(paths[j]) +
+                       (paths[j] == paths[i] ? "" : " and " + quoted(paths[i]));
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace zorv::player

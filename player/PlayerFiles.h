@@ -1,5 +1,5 @@
 // The files zorvPlay is given beside the ROM (tools/RomFile), checked before the emulator starts so
-// that a bad path fails at once: the input and the screenshot's folder. Each returns an error message,
+// that a bad path fails at once: the input and the screenshots' paths. Each returns an error message,
 // empty on success.
 #pragma once
 
@@ -49,5 +49,8 @@ std::string checkScreenshotPath(const std::string& path);
 // Refuses a screenshot at `path` that is the ROM at `romPath` or the input file, however the paths
 // are spelled (a link, another name, "./"): saving it would overwrite what the run was given.
 std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input);
+
+// Refuses two screenshots at one path, however spelled: the later would overwrite the earlier.
+std::string checkScreenshotsApart(const std::vector<std::string>& paths);
 
 }  // namespace zorv::player

@@ -118,12 +118,18 @@ TEST_F(DumpFailures, StatusAndMessage) {
 }
 
 // Asked for, the usage goes to standard output and the run ends well, whatever else is given.
-TEST_F(DumpFailures, HelpPrintsTheUsageOnStandardOutput) {
+// The usage, then a line for each option.
+TEST_F(DumpFailures, HelpDescribesEveryOptionOnStandardOutput) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
         ToolRun run = dump(directory->path, arguments);
         EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
-        EXPECT_EQ(run.out, USAGE) << arguments[0];
         EXPECT_EQ(run.err, "") << arguments[0];
+        ASSERT_TRUE(run.out.starts_with(USAGE)) << run.out;
+        std::string lines = "\n" + run.out.substr(USAGE.size());
+        for (const char* option : {"--program NAME|NUMBER ", "--help "}) {
+            EXPECT_NE(lines.find(std::string("\n  ") + option), std::string::npos)
+                << option << " has no line:" << lines;
+        }
     }
 }
 

@@ -222,25 +222,31 @@ TEST_F(PlayerFailures, AScreenshotOverTheRomOrTheInputIsRefused) {
     EXPECT_EQ(readText(directory->path / "in.txt"), "typed\n");
 }
 
-// Asked for, the usage goes to standard output and the run ends well, whatever else is given.
-TEST_F(PlayerFailures, HelpPrintsTheUsageOnStandardOutput) {
+const std::string USAGE =
+    "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] "
+    "[--screenshot-at FRAME|input:FILE.png]... [--max-frames N] [--cycles] [--model dmg|cgb|agb]\n";
+
+// Asked for, the usage and a line for each option in it go to standard output, and the run ends
+// well, whatever else is given.
+TEST_F(PlayerFailures, HelpDescribesEveryOptionOnStandardOutput) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
         ToolRun run = runTool(directory->path, binPath("zorvPlay"), arguments);
         EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
-        EXPECT_EQ(run.out,
-                  "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] "
-                  "[--max-frames N] [--cycles] [--model dmg|cgb|agb]\n")
-            << arguments[0];
         EXPECT_EQ(run.err, "") << arguments[0];
+        ASSERT_TRUE(run.out.starts_with(USAGE)) << run.out;
+        std::string lines = "\n" + run.out.substr(USAGE.size());
+        for (std::size_t at = USAGE.find("[--"); at != std::string::npos; at = USAGE.find("[--", at + 1)) {
+            std::string option = USAGE.substr(at + 1, USAGE.find_first_of(" ]", at) - at - 1);
+            EXPECT_NE(lines.find("\n  " + option + " "), std::string::npos) << option << " has no line:" << lines;
+        }
+        EXPECT_NE(lines.find("\n  --help "), std::string::npos);
     }
 }
 
 TEST_F(PlayerFailures, UsageFollowsAnArgumentError) {
     ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"--cycles"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err,
-              "zorvPlay: no ROM given\nusage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] "
-              "[--screenshot FILE.png] [--max-frames N] [--cycles] [--model dmg|cgb|agb]\n");
+    EXPECT_EQ(run.err, "zorvPlay: no ROM given\n" + USAGE);
 }
 
 }  // namespace

@@ -127,5 +127,33 @@ TEST(CheckScreenshotTarget, RefusesTheRomAndTheInputItself) {
         << "standard input, not the file";
 }
 
+// Two screenshots at one file, however spelled, one would overwrite the other.
+TEST(CheckScreenshotsApart, RefusesTwoScreenshotsIntoOneFile) {
+    ScratchDir directory;
+    writeFile(directory.file("old.png"), "png");
+    ASSERT_EQ(link(directory.file("old.png").c_str(), directory.file("hard.png").c_str()), 0);
+    ASSERT_EQ(symlink("old.png", directory.file("soft.png").c_str()), 0);
+    const std::string a = directory.file("a.png");
+    const std::string root = directory.path.string();
+    struct Case {
+        std::vector<std::string> paths;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{a, directory.file("b.png"), directory.file("old.png")}, ""},
+        {{a, directory.file("b.png"), a}, "cannot save two screenshots into one file, '" + a + "'"},
+        {{a, root + "/./a.png"}, "cannot save two screenshots into one file, '" + a + "' and '" + root + "/./a.png'"},
+        {{directory.file("old.png"), directory.file("hard.png")},
+         "cannot save two screenshots into one file, '" + directory.file("old.png") + "' and '" +
+             directory.file("hard.png") + "'"},
+        {{directory.file("soft.png"), directory.file("old.png")},
+         "cannot save two screenshots into one file, '" + directory.file("soft.png") + "' and '" +
+             directory.file("old.png") + "'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkScreenshotsApart(c.paths), c.error) << c.paths.back();
+    }
+}
+
 }  // namespace
 }  // namespace zorv::player
