@@ -21,8 +21,8 @@ class TerminalInput : public ::testing::Test {
 protected:
     void SetUp() override {
         // End of input leaves the cell unchanged, so the echo clears it before each read.
-        ToolRun build = buildRom(directory.path, "test.gb", {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."},
-                                                            {"echo.bf", ",[.[-],]"}});
+        ToolRun build = buildRom(directory.path, "test.gb",
+                                 {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."}, {"echo.bf", ",[.[-],]"}});
         ASSERT_EQ(build.status, 0) << build.out;
     }
     ScratchDir directory;
