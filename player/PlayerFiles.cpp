@@ -64,6 +64,9 @@ std::string openInput(const std::string& path, PlayerInput& input) {
     } else if (S_ISDIR(info.st_mode)) {
         error = "cannot read the input " + input.name + ": " + std::strerror(EISDIR);
     } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || isatty(fd)) {
+        if (S_ISFIFO(info.st_mode)) {
+            input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
+        }
         input.live = fd == STDIN_FILENO ? stdin : S_ISFIFO(info.st_mode) ? namedPipeStream(fd) : fdopen(fd, "rb");
         if (input.live == nullptr) {
             error = "cannot read the input " + input.name + ": " + std::strerror(errno);
@@ -112,7 +115,7 @@ std::string checkScreenshotPath(const std::string& path) {
 
 std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input) {
     struct stat target {};
-    if (stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+    if (stat(path.c_str(), &target) != 0 || !(S_ISREG(target.st_mode) || S_ISFIFO(target.st_mode))) {
         return "";  // nothing there yet, or nothing the run reads
     }
     auto same = [&](const FileIdentity& file) {

@@ -19,7 +19,7 @@ constexpr std::size_t MAX_INPUT_SIZE = 16 * 1024 * 1024;
 
 // A file as the system knows it, whatever path names it: its device and inode.
 struct FileIdentity {
-    bool known = false;  // false: no regular file
+    bool known = false;  // false: no regular file nor pipe
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -32,7 +32,7 @@ struct PlayerInput {
     // a terminal.
     std::FILE* live = nullptr;
     std::string name;       // for messages: "'in.txt'", or "from standard input"
-    FileIdentity identity;  // when it is a regular file
+    FileIdentity identity;  // when it is a regular file or a pipe, which a screenshot must not be
 };
 
 // Opens the input at `path` (standard input when empty). A pipe, a socket or a terminal is left to

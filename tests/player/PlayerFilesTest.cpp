@@ -125,6 +125,16 @@ TEST(CheckScreenshotTarget, RefusesTheRomAndTheInputItself) {
     }
     EXPECT_EQ(checkScreenshotTarget(directory.file("in.txt"), rom, FileIdentity{}), "")
         << "standard input, not the file";
+
+    // A named pipe read as the input: a screenshot into it would come back as input.
+    ASSERT_EQ(mkfifo(directory.file("in.pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(directory.file("other.pipe").c_str(), 0600), 0);
+    PlayerInput pipe;
+    ASSERT_EQ(openInput(directory.file("in.pipe"), pipe), "");
+    EXPECT_EQ(checkScreenshotTarget(directory.file("in.pipe"), rom, pipe.identity),
+              "cannot save the screenshot '" + directory.file("in.pipe") + "' (it is the input)");
+    EXPECT_EQ(checkScreenshotTarget(directory.file("other.pipe"), rom, pipe.identity), "");
+    std::fclose(pipe.live);
 }
 
 // Two screenshots at one file, however spelled, one would overwrite the other.
