@@ -6,6 +6,10 @@ namespace zorv::dump {
 
 const char* const DUMP_USAGE = "usage: zorvDump ROM [--program NAME|NUMBER]";
 
+const char* const DUMP_HELP =
+    "  --program NAME|NUMBER  list only the program of this name or number in the menu\n"
+    "  --help                 print this help\n";
+
 ParsedDumpOptions parseDumpOptions(const std::vector<std::string>& arguments) {
     ParsedDumpOptions parsed;
     DumpOptions& options = parsed.options;

@@ -10,7 +10,7 @@ namespace zorv::dump {
 struct DumpOptions {
     std::string romPath;
     std::string program;  // a database name or a 1-based number; empty: every program
-    bool help = false;    // --help: only the usage, on standard output
+    bool help = false;    // --help: the usage and a line for each option, on standard output
 };
 
 struct ParsedDumpOptions {
@@ -19,6 +19,7 @@ struct ParsedDumpOptions {
 };
 
 extern const char* const DUMP_USAGE;
+extern const char* const DUMP_HELP;  // the lines after the usage for --help
 
 // `arguments` excludes the program name. The option may come before or after the ROM.
 ParsedDumpOptions parseDumpOptions(const std::vector<std::string>& arguments);

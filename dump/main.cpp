@@ -37,7 +37,7 @@ int runDump(const std::vector<std::string>& arguments) {
     }
     const DumpOptions& options = parsed.options;
     if (options.help) {
-        std::printf("%s\n", DUMP_USAGE);
+        std::printf("%s\n%s", DUMP_USAGE, DUMP_HELP);
         return EXIT_LISTED;
     }
 
@@ -61,7 +61,8 @@ int runDump(const std::vector<std::string>& arguments) {
     // however many entries name one program, or parts of it.
     bool all = options.program.empty();
     ListedCode listed(all ? rom.size() : 0);
-    for (int number = first; number <= last; ++number) {
+    // A listing that can no longer be written stops there; the guard reports why.
+    for (int number = first; number <= last && !std::ferror(stdout); ++number) {
         std::fputs("\n", stdout);
         if (int earlier = all ? sameStartAs(database, number) : 0) {
             listSameCode(database, number, earlier, stdout);

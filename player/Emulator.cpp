@@ -145,13 +145,16 @@ void setButtons(Emulator& emulator, std::uint32_t buttons) {
 namespace {
 
 // mGBA's savestates leave out the serial port's transfer: a machine loaded in the middle of one
-// would never finish it (nor raise its interrupt). The snapshot carries it after the state.
+// would never finish it (nor raise its interrupt). The snapshot carries it after the state, with
+// the SB the capture saw last: a transfer started after the load, of a byte written to SB before
+// the snapshot, must send that byte, not the one a later write left in the capture.
 struct SerialTransfer {
     bool scheduled;          // a transfer is under way
     std::int32_t untilNext;  // clock units until its next bit, when it is
     int remainingBits;
     std::uint8_t pendingSB;
     std::int32_t period;
+    std::uint8_t capturedSB;
 };
 
 }  // namespace
@@ -162,8 +165,12 @@ void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot) {
     emulator.core->saveState(emulator.core, snapshot.data());
     GB* gb = board(emulator);
     bool scheduled = mTimingIsScheduled(&gb->timing, &gb->sio.event);
-    SerialTransfer transfer{scheduled, scheduled ? mTimingUntil(&gb->timing, &gb->sio.event) : 0, gb->sio.remainingBits,
-                            gb->sio.pendingSB, gb->sio.period};
+    SerialTransfer transfer{.scheduled = scheduled,
+                            .untilNext = scheduled ? mTimingUntil(&gb->timing, &gb->sio.event) : 0,
+                            .remainingBits = gb->sio.remainingBits,
+                            .pendingSB = gb->sio.pendingSB,
+                            .period = gb->sio.period,
+                            .capturedSB = emulator.serial->lastSB};
     std::memcpy(snapshot.data() + stateSize, &transfer, sizeof transfer);
 }
 
@@ -176,6 +183,7 @@ void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot) 
     gb->sio.remainingBits = transfer.remainingBits;
     gb->sio.pendingSB = transfer.pendingSB;
     gb->sio.period = transfer.period;
+    emulator.serial->lastSB = transfer.capturedSB;
     if (transfer.scheduled) {
         mTimingSchedule(&gb->timing, &gb->sio.event, transfer.untilNext);
     }

@@ -62,7 +62,8 @@ std::int32_t unitsPerMCycle(const Emulator& emulator);
 std::uint8_t readByte(const Emulator& emulator, std::uint16_t address);
 void setButtons(Emulator& emulator, std::uint32_t buttons);  // a mask of Button bits
 
-// A snapshot of the whole machine, a serial transfer under way included, to run a stretch again.
+// A snapshot of the whole machine, a serial transfer under way and the capture's last SB included,
+// to run a stretch again.
 void saveMachine(Emulator& emulator, std::vector<std::uint8_t>& snapshot);
 void loadMachine(Emulator& emulator, const std::vector<std::uint8_t>& snapshot);
 

@@ -28,10 +28,14 @@ void account(const Emulator& emulator, CycleCount& cycles, std::int32_t before, 
 }
 
 // Replays the frame saved in the snapshot one instruction at a time up to the transition the
-// whole-frame run revealed; the rest of the frame runs on with the next advanceFrame.
+// whole-frame run revealed. After the start the rest of the frame runs on with the next
+// advanceFrame, which counts it; after the end nothing is counted, and it runs on at once. Either
+// way the frames counted are those a run without the count has, so that the budget and the
+// screenshots fall on the same frames.
 void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
     Emulator& emulator = runner.emulator;
     loadMachine(emulator, runner.snapshot);
+    --runner.frames;
     // The bytes of the frame, not yet passed on, will be shifted out again by the replay.
     emulator.serial->bytes.resize(outputMark);
     bool startedBefore = runner.cycles.started;
@@ -40,10 +44,15 @@ void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
         std::int32_t before = clockNow(emulator);
         stepInstruction(emulator);
         account(emulator, runner.cycles, before, clockNow(emulator), runtimeState(emulator));
-        if (runner.cycles.ended || (!startedBefore && runner.cycles.started)) {
+        if (!startedBefore && runner.cycles.started && !runner.cycles.ended) {
             return;
         }
+        if (runner.cycles.ended) {
+            if (frameCounter(emulator) == frame) runFrame(emulator);
+            break;
+        }
     }
+    ++runner.frames;
 }
 
 // Writes what the frame shifted out and lets it go: a program that writes without end keeps no
@@ -51,6 +60,7 @@ void replayToTransition(FrameRunner& runner, std::size_t outputMark) {
 void passOutputOn(FrameRunner& runner) {
     std::vector<std::uint8_t>& bytes = runner.emulator.serial->bytes;
     if (!bytes.empty()) {
+        beforeOutput(runner.progress, bytes.back(), WallClock::now());
         errno = 0;
         bool written = std::fwrite(bytes.data(), 1, bytes.size(), runner.output) == bytes.size() &&
                        std::fflush(runner.output) == 0;
@@ -91,13 +101,20 @@ void advanceFrame(FrameRunner& runner) {
     if (watching) {
         saveMachine(emulator, runner.snapshot);
     }
-    if (runner.drawLastFrame && runner.frames + 1 == runner.maxFrames) {
+    bool screenshot = screenshotAfter(runner.screenshots, runner.frames + 1);
+    if (screenshot || (runner.drawLastFrame && runner.frames + 1 == runner.maxFrames)) {
         setRendering(emulator, true);
     }
     std::int32_t before = clockNow(emulator);
     runFrame(emulator);
     std::int32_t after = clockNow(emulator);
     ++runner.frames;
+    // Taken before a replay below, which runs part of the frame again: this is the whole of it.
+    if (screenshot) {
+        hideProgress(runner.progress);
+        takeFrameScreenshots(runner.screenshots, emulator, runner.frames);
+        setRendering(emulator, false);
+    }
     if (watching) {
         std::uint8_t state = runtimeState(emulator);
         bool starts = !runner.cycles.started && hasStarted(state);
@@ -109,6 +126,8 @@ void advanceFrame(FrameRunner& runner) {
         }
     }
     passOutputOn(runner);
+    updateProgress(runner.progress, runtimeState(emulator) == STATE_WAITING_FOR_INPUT, runner.frames,
+                   runner.bytesPassedOn, WallClock::now());
 }
 
 }  // namespace zorv::player

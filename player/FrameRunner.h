@@ -1,5 +1,6 @@
 // Runs the machine frame by frame: passes the program's output on (and notes when that fails), keeps
-// to the frame budget, and when asked counts the exact M-cycles from the program's start to its end.
+// to the frame budget, saves the screen after chosen frames, keeps the progress line up to date,
+// and when asked counts the exact M-cycles from the program's start to its end.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ChosenScreenshots.h"
 #include "Emulator.h"
+#include "Progress.h"
 
 namespace zorv::player {
 
@@ -29,6 +32,8 @@ struct FrameRunner {
     std::uint64_t bytesPassedOn = 0;       // taken from emulator.serial->bytes and written, so far
     std::vector<std::uint8_t> snapshot{};  // the machine at the start of the current frame
     int outputError = 0;                   // errno of the first failed write to `output`; 0: none
+    ScreenshotPlan screenshots{};          // the screenshots at chosen frames, taken as they come
+    Progress progress{};                   // the line on a terminal that tells how far the run has come
 };
 
 // Runs one frame (unless the run has stopped). With cycle counting, a frame in which the program

@@ -1,5 +1,7 @@
 #include "Play.h"
 
+#include <algorithm>
+
 #include "Emulator.h"
 #include "Failure.h"
 #include "FrameRunner.h"
@@ -10,20 +12,28 @@
 namespace zorv::player {
 namespace {
 
-// Frames run after the end before a screenshot, so that the runtime's last drawing shows.
-constexpr int SETTLE_FRAMES = 4;
-
-// The frames are drawn only for the screenshot: after the end the settle frames; at the end of the
-// frame budget its last frame was drawn already; any other stop (an output or input failure) is
-// drawn a frame later, the buttons released.
-void drawForScreenshot(Emulator& emulator, int status, const FrameRunner& runner) {
-    if (status != EXIT_ENDED && outOfFrames(runner)) {
+// The screenshot of a run that failed: at the end of the frame budget its last frame was drawn
+// already; any other stop (an output or input failure) is drawn a frame later, the buttons released.
+void drawForScreenshot(Emulator& emulator, const FrameRunner& runner) {
+    if (outOfFrames(runner)) {
         return;
     }
     setRendering(emulator, true);
     setButtons(emulator, 0);
-    for (int i = 0; i < (status == EXIT_ENDED ? SETTLE_FRAMES : 1); ++i) {
-        runFrame(emulator);
+    runFrame(emulator);
+}
+
+// After the program's end the frame budget no longer counts: the machine runs on to the
+// screenshots still to come, the end's own a few frames on, once the runtime's last drawing shows.
+void runOnAfterTheEnd(FrameRunner& runner, const std::string& screenshotPath) {
+    if (!screenshotPath.empty()) {
+        addFrameScreenshot(runner.screenshots, runner.frames + SETTLE_FRAMES, screenshotPath);
+    }
+    if (framesToShoot(runner.screenshots)) {
+        runner.maxFrames = std::max(runner.maxFrames, runner.screenshots.atFrames.back().frame);
+    }
+    while (framesToShoot(runner.screenshots) && !runnerStopped(runner)) {
+        advanceFrame(runner);
     }
 }
 
@@ -55,6 +65,10 @@ void playToEnd(FrameRunner& runner, Typist& typist) {
          state != STATE_ENDED && !runnerStopped(runner) && typist.problem.empty();
          state = runtimeState(runner.emulator)) {
         if (state == STATE_WAITING_FOR_INPUT) {
+            if (!runner.screenshots.inputSeen) {
+                hideProgress(runner.progress);
+                takeInputScreenshots(runner.screenshots, runner.emulator);
+            }
             long before = runner.frames;
             typeFrame(runner, typist);
             typist.frames += runner.frames - before;
@@ -74,24 +88,36 @@ int play(const PlayerOptions& options, std::vector<std::uint8_t> rom, Typist& ty
                        .output = stdout,
                        .maxFrames = options.maxFrames,
                        .countCycles = options.cycles,
-                       .drawLastFrame = !options.screenshotPath.empty()};
+                       .drawLastFrame = !options.screenshotPath.empty(),
+                       .screenshots = planScreenshots(options.screenshotsAt),
+                       .progress = progressOnStandardError(typist.live != nullptr, WallClock::now())};
     startProgram(runner, number);
     int status = EXIT_ENDED;
+    bool ended = false;
     int started = readWord(emulator, H_PROGRAM_NUMBER_HIGH, H_PROGRAM_NUMBER);
     if (!runnerStopped(runner) && started != number) {
+        endProgress(runner.progress);
         status =
             fail("the runtime started program " + std::to_string(started) + " instead of " + std::to_string(number));
     } else {
         playToEnd(runner, typist);
+        ended = runner.outputError == 0 && typist.problem.empty() && runtimeState(emulator) == STATE_ENDED;
+        if (ended) {
+            runOnAfterTheEnd(runner, options.screenshotPath);
+        }
+        endProgress(runner.progress);
         status = outcome(runner, typist);
     }
-    if (!options.screenshotPath.empty()) {
-        drawForScreenshot(emulator, status, runner);
+    if (!options.screenshotPath.empty() && !ended) {
+        drawForScreenshot(emulator, runner);
         error = writeScreenshot(options.screenshotPath, emulator.screen, SCREEN_WIDTH, SCREEN_HEIGHT);
         if (!error.empty()) {
-            int failed = fail(error, EXIT_OUTPUT_FAILED);
-            status = status == EXIT_ENDED ? failed : status;
+            fail(error, EXIT_OUTPUT_FAILED);
         }
+    }
+    bool missed = reportMissedScreenshots(runner.screenshots, runner.frames);
+    if (status == EXIT_ENDED && (missed || runner.screenshots.failed)) {
+        status = EXIT_OUTPUT_FAILED;
     }
     stopEmulator(emulator);
     return status;

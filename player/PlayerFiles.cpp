@@ -1,6 +1,7 @@
 #include "PlayerFiles.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,13 +24,38 @@ bool untypeableAnywhere(std::uint8_t byte) {
     return !isTypeable(byte) && byte != '\r';
 }
 
+// A named pipe, read as a stream that waits for its writer. Opened without blocking (a writer may
+// never come, and a program that never reads must not wait for one), its reads would find no
+// writer and end at once; a poll first waits until one has written or come and gone.
+ssize_t readWhenWritten(void* cookie, char* buffer, std::size_t size) {
+    int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+    pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+    while (poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return read(fd, buffer, size);
+}
+
+int closePipe(void* cookie) {
+    return close(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie)));
+}
+
+std::FILE* namedPipeStream(int fd) {
+    cookie_io_functions_t functions{.read = readWhenWritten, .write = nullptr, .seek = nullptr, .close = closePipe};
+    return fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "rb", functions);
+}
+
 }  // namespace
 
 std::string openInput(const std::string& path, PlayerInput& input) {
     input.name = path.empty() ? "from standard input" : quoted(path);
-    int fd = path.empty() ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, though the program may never read.
+    int fd = path.empty() ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return "cannot read the input " + input.name + ": " + std::strerror(errno);
+    }
+    if (fd != STDIN_FILENO) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     struct stat info {};
     std::string error;
@@ -38,7 +64,10 @@ std::string openInput(const std::string& path, PlayerInput& input) {
     } else if (S_ISDIR(info.st_mode)) {
         error = "cannot read the input " + input.name + ": " + std::strerror(EISDIR);
     } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || isatty(fd)) {
-        input.live = fd == STDIN_FILENO ? stdin : fdopen(fd, "rb");
+        if (S_ISFIFO(info.st_mode)) {
+            input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
+        }
+        input.live = fd == STDIN_FILENO ? stdin : S_ISFIFO(info.st_mode) ? namedPipeStream(fd) : fdopen(fd, "rb");
         if (input.live == nullptr) {
             error = "cannot read the input " + input.name + ": " + std::strerror(errno);
         } else {
@@ -86,7 +115,7 @@ std::string checkScreenshotPath(const std::string& path) {
 
 std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input) {
     struct stat target {};
-    if (stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+    if (stat(path.c_str(), &target) != 0 || !(S_ISREG(target.st_mode) || S_ISFIFO(target.st_mode))) {
         return "";  // nothing there yet, or nothing the run reads
     }
     auto same = [&](const FileIdentity& file) {
@@ -99,6 +128,30 @@ std::string checkScreenshotTarget(const std::string& path, const std::string& ro
     }
     if (same(input)) {
         return refusal + "the input)";
+    }
+    return "";
+}
+
+std::string checkScreenshotsApart(const std::vector<std::string>& paths) {
+    auto sameFile = [](const std::string& a, const std::string& b) {
+        std::error_code errorA, errorB;
+        std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
+        std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
+        if (!errorA && !errorB && canonicalA == canonicalB) {
+            return true;
+        }
+        struct stat first {
+        }, second{};
+        return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+               first.st_ino == second.st_ino;
+    };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (sameFile(paths[j], paths[i])) {
+                return "cannot save two screenshots into one file, " + quoted(paths[j]) +
+                       (paths[j] == paths[i] ? "" : " and " + quoted(paths[i]));
+            }
+        }
     }
     return "";
 }

@@ -1,5 +1,5 @@
 // The files zorvPlay is given beside the ROM (tools/RomFile), checked before the emulator starts so
-// that a bad path fails at once: the input and the screenshot's folder. Each returns an error message,
+// that a bad path fails at once: the input and the screenshots' paths. Each returns an error message,
 // empty on success.
 #pragma once
 
@@ -19,7 +19,7 @@ constexpr std::size_t MAX_INPUT_SIZE = 16 * 1024 * 1024;
 
 // A file as the system knows it, whatever path names it: its device and inode.
 struct FileIdentity {
-    bool known = false;  // false: no regular file
+    bool known = false;  // false: no regular file nor pipe
     dev_t device = 0;
     ino_t inode = 0;
 };
@@ -32,13 +32,14 @@ struct PlayerInput {
     // a terminal.
     std::FILE* live = nullptr;
     std::string name;       // for messages: "'in.txt'", or "from standard input"
-    FileIdentity identity;  // when it is a regular file
+    FileIdentity identity;  // when it is a regular file or a pipe, which a screenshot must not be
 };
 
 // Opens the input at `path` (standard input when empty). A pipe, a socket or a terminal is left to
-// read live; anything else (a regular file, a device) is read here to its end, or to its first byte
-// that the keyboard cannot type at all, since the run is refused there anyway (an endless stream
-// of such bytes, /dev/zero, ends the read too), and to at most MAX_INPUT_SIZE bytes.
+// read live (a named pipe is opened without waiting for its writer; its reads wait instead).
+// Anything else (a regular file, a device) is read here to its end, or to its first byte that the
+// keyboard cannot type at all, since the run is refused there anyway (an endless stream of such
+// bytes, /dev/zero, ends the read too), and to at most MAX_INPUT_SIZE bytes.
 std::string openInput(const std::string& path, PlayerInput& input);
 
 // Checks that a screenshot can be created at `path`: its folder exists and is writable, and `path`
@@ -48,5 +49,8 @@ std::string checkScreenshotPath(const std::string& path);
 // Refuses a screenshot at `path` that is the ROM at `romPath` or the input file, however the paths
 // are spelled (a link, another name, "./"): saving it would overwrite what the run was given.
 std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input);
+
+// Refuses two screenshots at one path, however spelled: the later would overwrite the earlier.
+std::string checkScreenshotsApart(const std::vector<std::string>& paths);
 
 }  // namespace zorv::player

@@ -1,6 +1,8 @@
 #include "Screenshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -28,6 +30,23 @@ void removeHalfWritten(const std::string& path) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+// As fopen's "wb", but a named pipe with no reader fails (ENXIO) instead of waiting for one, which
+// may never come, after the whole run.
+std::FILE* openForWriting(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return file;
+}
+
 }  // namespace
 
 std::string writeScreenshot(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
@@ -37,8 +56,11 @@ std::string writeScreenshot(const std::string& path, const std::vector<std::uint
         rows[i * 3 + 1] = (pixels[i] >> 8) & 0xFF;
         rows[i * 3 + 2] = (pixels[i] >> 16) & 0xFF;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = openForWriting(path);
     if (!file) {
+        if (errno == ENXIO) {
+            return "cannot write '" + path + "': no one reads the named pipe";
+        }
         return "cannot create '" + path + "': " + std::strerror(errno);
     }
     std::string pngError = "out of memory";

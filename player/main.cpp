@@ -21,6 +21,28 @@ using namespace zorv::player;
 using tools::readRom;
 using tools::RomDatabase;
 
+// Every screenshot's path: a folder it can be made in, not the ROM nor the input, and no two
+// into one file.
+std::string checkScreenshots(const PlayerOptions& options, const FileIdentity& input) {
+    std::vector<std::string> paths;
+    if (!options.screenshotPath.empty()) {
+        paths.push_back(options.screenshotPath);
+    }
+    for (const ChosenScreenshot& screenshot : options.screenshotsAt) {
+        paths.push_back(screenshot.path);
+    }
+    for (const std::string& path : paths) {
+        std::string error = checkScreenshotPath(path);
+        if (error.empty()) {
+            error = checkScreenshotTarget(path, options.romPath, input);
+        }
+        if (!error.empty()) {
+            return error;
+        }
+    }
+    return checkScreenshotsApart(paths);
+}
+
 // Checks every path it is given before the emulator starts, then plays.
 int runPlayer(const std::vector<std::string>& arguments) {
     ParsedPlayerOptions parsed = parsePlayerOptions(arguments);
@@ -29,7 +51,7 @@ int runPlayer(const std::vector<std::string>& arguments) {
     }
     const PlayerOptions& options = parsed.options;
     if (options.help) {
-        std::printf("%s\n", PLAYER_USAGE);
+        std::printf("%s\n%s", PLAYER_USAGE, PLAYER_HELP);
         return EXIT_ENDED;
     }
 
@@ -56,14 +78,9 @@ int runPlayer(const std::vector<std::string>& arguments) {
         return fail(untypeableMessage(bad, input.bytes[bad]));
     }
     joinLineEnds(input.bytes);
-    if (!options.screenshotPath.empty()) {
-        error = checkScreenshotPath(options.screenshotPath);
-        if (error.empty()) {
-            error = checkScreenshotTarget(options.screenshotPath, options.romPath, input.identity);
-        }
-        if (!error.empty()) {
-            return fail(error);
-        }
+    error = checkScreenshots(options, input.identity);
+    if (!error.empty()) {
+        return fail(error);
     }
     Typist typist{.input = std::move(input.bytes), .live = input.live, .liveName = input.name};
     return play(options, std::move(rom), typist, number);

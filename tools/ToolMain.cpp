@@ -1,6 +1,7 @@
 #include "ToolMain.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -31,6 +32,9 @@ std::string outputFailure(const Tool& tool, int error) {
 }
 
 int runGuarded(const Tool& tool, int argc, char** argv, int (*run)(const std::vector<std::string>& arguments)) {
+    // A reader that went away (`| head`) makes a write fail with EPIPE, an output failure like any
+    // other: its status and message, and the rest of the run's ending, a screenshot included.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return finishOutput(tool, run(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const std::bad_alloc&) {

@@ -23,10 +23,11 @@ int fail(const Tool& tool, const std::string& message, int status);
 // "cannot write OUTPUT: " and the text of `error` (an errno value).
 std::string outputFailure(const Tool& tool, int error);
 
-// Runs `run` on the command line's arguments (the program name left out). What it throws ends the
-// run as an internal failure. Afterwards standard output must have taken every byte, else the
-// status is EXIT_OUTPUT_FAILED, with its message unless the run ended so already. (A closed standard
-// output that was never written to is no failure.)
+// Runs `run` on the command line's arguments (the program name left out), with SIGPIPE ignored so
+// that a closed pipe is a failed write. What it throws ends the run as an internal failure.
+// Afterwards standard output must have taken every byte, else the status is EXIT_OUTPUT_FAILED,
+// with its message unless the run ended so already. (A closed standard output that was never
+// written to is no failure.)
 int runGuarded(const Tool& tool, int argc, char** argv, int (*run)(const std::vector<std::string>& arguments));
 
 }  // namespace zorv::tools

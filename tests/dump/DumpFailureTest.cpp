@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ClosedPipe.h"
 #include "DumpRoms.h"
 #include "rom/DatabaseReader.h"
 #include "rom/ProgramWalk.h"
@@ -117,20 +118,31 @@ TEST_F(DumpFailures, StatusAndMessage) {
 }
 
 // Asked for, the usage goes to standard output and the run ends well, whatever else is given.
-TEST_F(DumpFailures, HelpPrintsTheUsageOnStandardOutput) {
+// The usage, then a line for each option.
+TEST_F(DumpFailures, HelpDescribesEveryOptionOnStandardOutput) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
         ToolRun run = dump(directory->path, arguments);
         EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
-        EXPECT_EQ(run.out, USAGE) << arguments[0];
         EXPECT_EQ(run.err, "") << arguments[0];
+        ASSERT_TRUE(run.out.starts_with(USAGE)) << run.out;
+        std::string lines = "\n" + run.out.substr(USAGE.size());
+        for (const char* option : {"--program NAME|NUMBER ", "--help "}) {
+            EXPECT_NE(lines.find(std::string("\n  ") + option), std::string::npos)
+                << option << " has no line:" << lines;
+        }
     }
 }
 
+// A full disk, and a reader gone away (`| head`): a failed write, not a death by SIGPIPE.
 TEST_F(DumpFailures, AListingThatCannotBeWritten) {
-    ToolRun run =
+    ToolRun full =
         test::runTool(directory->path, "/bin/sh", {"-c", "exec \"$0\" test.gb > /dev/full", test::binPath("zorvDump")});
-    EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.err, "zorvDump: cannot write the listing: No space left on device\n");
+    EXPECT_EQ(full.status, 4);
+    EXPECT_EQ(full.err, "zorvDump: cannot write the listing: No space left on device\n");
+    ToolRun closed = test::runTool(directory->path, test::binPath("zorvDump"), {"test.gb"}, "", test::toolSearchPath(),
+                                   test::closedPipeAsOutput);
+    EXPECT_EQ(closed.status, 4);
+    EXPECT_EQ(closed.err, "zorvDump: cannot write the listing: Broken pipe\n");
 }
 
 }  // namespace

@@ -63,12 +63,8 @@ Bytes calibrationDatabase(const ScratchDir& directory) {
     return test::readFile(path);
 }
 
-// Writes a 32 KiB image: entry jump, the title ZORV, a one-program database, and at 0x150 the
-// code: with `doubleSpeed` the speed switch (no interrupt enabled, no joypad line selected, KEY1 armed,
-// STOP), two serial bytes, program number 1, state "running", `nops` NOPs, state "ended", then a
-// loop on itself. Between the end of the first state store and the end of the second lie the
-// NOPs (1 cycle each) and the final ld and ldh (2 + 3 cycles).
-Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) {
+// A 32 KiB image: entry jump, the title ZORV, a one-program database, and `code` at 0x150.
+Bytes imageWithCode(const ScratchDir& directory, const Bytes& code) {
     Bytes image(0x8000, 0);
     const std::uint8_t entry[] = {0x00, 0xC3, 0x50, 0x01};  // nop; jp 0x0150
     std::copy(std::begin(entry), std::end(entry), image.begin() + 0x100);
@@ -76,6 +72,22 @@ Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) 
     image[COLOUR_FLAG] = 0x80;
     Bytes database = calibrationDatabase(directory);
     std::copy(database.begin(), database.end(), image.begin() + DATABASE_BASE);
+    EXPECT_LT(0x150 + code.size(), DATABASE_BASE);
+    std::copy(code.begin(), code.end(), image.begin() + 0x150);
+    return image;
+}
+
+// Writes `image` as cal.gb in `directory`, fixed as zorvBuild fixes its images.
+void writeFixed(const ScratchDir& directory, const Bytes& image) {
+    writeFile(directory.path / "cal.gb", std::string(image.begin(), image.end()));
+    ASSERT_EQ(runTool(directory.path, binPath("RGBFIX.EXE"), {"-q", "-v", "-b00", "cal.gb"}).status, 0);
+}
+
+// The image's code: with `doubleSpeed` the speed switch (no interrupt enabled, no joypad line
+// selected, KEY1 armed, STOP), two serial bytes, program number 1, state "running", `nops` NOPs,
+// state "ended", then a loop on itself. Between the end of the first state store and the end of
+// the second lie the NOPs (1 cycle each) and the final ld and ldh (2 + 3 cycles).
+Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) {
     Bytes code;
     if (doubleSpeed) {
         storeHigh(code, JOYPAD, 0x30);
@@ -91,18 +103,14 @@ Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) 
     code.insert(code.end(), nops, 0x00);
     storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_ENDED);
     code.insert(code.end(), {0x18, 0xFE});  // jr to itself
-    EXPECT_LT(0x150 + code.size(), DATABASE_BASE);
-    std::copy(code.begin(), code.end(), image.begin() + 0x150);
-    return image;
+    return imageWithCode(directory, code);
 }
 
 TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
     for (const Machine& machine : MACHINES) {
         for (int nops : {0, 1, 2, 1000, 11000}) {
             ScratchDir directory;
-            Bytes image = calibrationImage(directory, nops, machine.doubleSpeed);
-            writeFile(directory.path / "cal.gb", std::string(image.begin(), image.end()));
-            ASSERT_EQ(runTool(directory.path, binPath("RGBFIX.EXE"), {"-q", "-v", "-b00", "cal.gb"}).status, 0);
+            writeFixed(directory, calibrationImage(directory, nops, machine.doubleSpeed));
             ToolRun run = runTool(directory.path, binPath("zorvPlay"),
                                   {"cal.gb", "--cycles", "--max-frames", "100", "--model", machine.model});
             EXPECT_EQ(run.status, 0) << run.err;
@@ -110,6 +118,72 @@ TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
             EXPECT_EQ(run.err, countLines(nops + 5, machine.doubleSpeed))
                 << nops << " NOPs on " << machine.model << (machine.doubleSpeed ? " at double speed" : "");
         }
+    }
+}
+
+// SM83 code: wait until LY (0xFF44) is `line` (ldh a,[n]; cp n; jr nz back to the ldh).
+void waitForLine(Bytes& code, std::uint8_t line) {
+    code.insert(code.end(), {0xF0, 0x44, 0xFE, line, 0x20, 0xFA});
+}
+
+// Waits past the next frame boundary, where mGBA ends a frame: the start of line 144.
+void waitPastFrameEnd(Bytes& code) {
+    waitForLine(code, 143);
+    waitForLine(code, 145);
+}
+
+// The program starts, and two frames later writes a byte to SB; the next frame, the frame of the
+// end, starts its transfer and sends a second byte.
+Bytes byteAcrossAFrameImage(const ScratchDir& directory) {
+    Bytes code;
+    storeHigh(code, runtime::H_PROGRAM_NUMBER, 1);
+    storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_RUNNING);
+    waitPastFrameEnd(code);
+    waitPastFrameEnd(code);
+    storeHigh(code, SERIAL_DATA, 'a');
+    waitPastFrameEnd(code);
+    storeHigh(code, SERIAL_CONTROL, SERIAL_START_INTERNAL);
+    code.insert(code.end(), {0xF0, 0x02, 0xCB, 0x7F, 0x20, 0xFA});  // until the transfer is done
+    storeHigh(code, SERIAL_DATA, 'b');
+    storeHigh(code, SERIAL_CONTROL, SERIAL_START_INTERNAL);
+    storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_ENDED);
+    code.insert(code.end(), {0x18, 0xFE});
+    return imageWithCode(directory, code);
+}
+
+ToolRun playImage(const ScratchDir& directory, const char* model, bool counted, long maxFrames) {
+    std::vector<std::string> arguments{"cal.gb", "--max-frames", std::to_string(maxFrames), "--model", model};
+    if (counted) arguments.push_back("--cycles");
+    return runTool(directory.path, binPath("zorvPlay"), arguments);
+}
+
+// The counted run plays the frames of the start and the end again from their start; there the
+// first byte is still the one in SB. Both come out as written, as without the count.
+TEST(CycleCount, AByteWrittenBeforeTheFrameOfTheEndIsSentAsWritten) {
+    ScratchDir directory;
+    writeFixed(directory, byteAcrossAFrameImage(directory));
+    for (const char* model : {"dmg", "cgb"}) {
+        for (bool counted : {false, true}) {
+            ToolRun run = playImage(directory, model, counted, 100);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, "ab") << model << (counted ? " with --cycles" : "");
+        }
+    }
+}
+
+// Frames played again are not counted twice: the least budget the program ends in is the same.
+TEST(CycleCount, TheFrameBudgetIsTheSameWithTheCount) {
+    ScratchDir directory;
+    writeFixed(directory, byteAcrossAFrameImage(directory));
+    for (const char* model : {"dmg", "cgb"}) {
+        long least[2] = {0, 0};
+        for (bool counted : {false, true}) {
+            for (long frames = 1; frames <= 30 && least[counted] == 0; ++frames) {
+                if (playImage(directory, model, counted, frames).status == 0) least[counted] = frames;
+            }
+        }
+        EXPECT_GT(least[0], 3) << model;
+        EXPECT_EQ(least[1], least[0]) << model;
     }
 }
 

@@ -2,10 +2,13 @@
 // not end in time, 4 for output that cannot be written; one message on standard error, nothing on
 // standard output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "ClosedPipe.h"
+#include "PngFile.h"
 #include "RomBuilds.h"
 
 namespace zorv::emulator {
@@ -163,6 +166,33 @@ TEST_F(PlayerFailures, StandardStreamsThatFail) {
     }
 }
 
+// A reader of the output gone away (`| head`) is an output failure like a full disk, and the run
+// still ends as a failed run does: the screenshot is written.
+TEST_F(PlayerFailures, AClosedPipeFailsTheOutputAndTheScreenshotIsStillWritten) {
+    std::filesystem::remove(directory->path / "pipe.png");
+    ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"test.gb", "--screenshot", "pipe.png"}, "",
+                          test::toolSearchPath(), test::closedPipeAsOutput);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err, "zorvPlay: cannot write the program's output: Broken pipe\n");
+    test::RgbImage screenshot = test::readPng((directory->path / "pipe.png").string());
+    EXPECT_EQ(screenshot.error, "");
+    EXPECT_EQ(screenshot.width, 160);
+}
+
+// Named pipes with no one at the other end: an input the program never reads, a screenshot no
+// one reads. Neither holds the run up (`timeout` ends one that waits); the screenshot fails.
+TEST_F(PlayerFailures, NamedPipesWithNoOneAtTheOtherEndHoldNothingUp) {
+    for (const char* name : {"unwritten", "unread"}) {
+        std::filesystem::remove(directory->path / name);
+        ASSERT_EQ(mkfifo((directory->path / name).c_str(), 0600), 0);
+    }
+    ToolRun run = runTool(directory->path, "timeout",
+                          {"20", binPath("zorvPlay"), "test.gb", "--input", "unwritten", "--screenshot", "unread"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, "\x01");
+    EXPECT_EQ(run.err, "zorvPlay: cannot write 'unread': no one reads the named pipe\n");
+}
+
 // A screenshot over the ROM or the input, by whatever name: refused before the run (the program
 // never ends), and both keep their bytes.
 TEST_F(PlayerFailures, AScreenshotOverTheRomOrTheInputIsRefused) {
@@ -192,25 +222,31 @@ TEST_F(PlayerFailures, AScreenshotOverTheRomOrTheInputIsRefused) {
     EXPECT_EQ(readText(directory->path / "in.txt"), "typed\n");
 }
 
-// Asked for, the usage goes to standard output and the run ends well, whatever else is given.
-TEST_F(PlayerFailures, HelpPrintsTheUsageOnStandardOutput) {
+const std::string USAGE =
+    "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] "
+    "[--screenshot-at FRAME|input:FILE.png]... [--max-frames N] [--cycles] [--model dmg|cgb|agb]\n";
+
+// Asked for, the usage and a line for each option in it go to standard output, and the run ends
+// well, whatever else is given.
+TEST_F(PlayerFailures, HelpDescribesEveryOptionOnStandardOutput) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
         ToolRun run = runTool(directory->path, binPath("zorvPlay"), arguments);
         EXPECT_EQ(run.status, 0) << arguments[0] << ": " << run.err;
-        EXPECT_EQ(run.out,
-                  "usage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] [--screenshot FILE.png] "
-                  "[--max-frames N] [--cycles] [--model dmg|cgb|agb]\n")
-            << arguments[0];
         EXPECT_EQ(run.err, "") << arguments[0];
+        ASSERT_TRUE(run.out.starts_with(USAGE)) << run.out;
+        std::string lines = "\n" + run.out.substr(USAGE.size());
+        for (std::size_t at = USAGE.find("[--"); at != std::string::npos; at = USAGE.find("[--", at + 1)) {
+            std::string option = USAGE.substr(at + 1, USAGE.find_first_of(" ]", at) - at - 1);
+            EXPECT_NE(lines.find("\n  " + option + " "), std::string::npos) << option << " has no line:" << lines;
+        }
+        EXPECT_NE(lines.find("\n  --help "), std::string::npos);
     }
 }
 
 TEST_F(PlayerFailures, UsageFollowsAnArgumentError) {
     ToolRun run = runTool(directory->path, binPath("zorvPlay"), {"--cycles"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err,
-              "zorvPlay: no ROM given\nusage: zorvPlay ROM [--program NAME|NUMBER] [--input FILE] "
-              "[--screenshot FILE.png] [--max-frames N] [--cycles] [--model dmg|cgb|agb]\n");
+    EXPECT_EQ(run.err, "zorvPlay: no ROM given\n" + USAGE);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ class TerminalInput : public ::testing::Test {
 protected:
     void SetUp() override {
         // End of input leaves the cell unchanged, so the echo clears it before each read.
-        ToolRun build = buildRom(directory.path, "test.gb", {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."},
-                                                            {"echo.bf", ",[.[-],]"}});
+        ToolRun build = buildRom(directory.path, "test.gb",
+                                 {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."}, {"echo.bf", ",[.[-],]"}});
         ASSERT_EQ(build.status, 0) << build.out;
     }
     ScratchDir directory;
@@ -103,15 +103,29 @@ TEST_F(PipedInput, LinesAreCheckedAsTheyAreTyped) {
     }
 }
 
-// A named pipe given as the input is read live as standard input is.
+// A named pipe given as the input is read live as standard input is: its writer may come before
+// the run, once the program reads, or never, when the program reads nothing.
 TEST_F(PipedInput, ANamedPipeAsTheInputIsReadLive) {
-    ToolRun run = runTool(directory.path, "/bin/sh",
-                          {"-c",
-                           "mkfifo in && { printf 'one\\r\\ntwo' > in & } && exec timeout 60 \"$0\" test.gb "
-                           "--program echo.bf --input in",
-                           binPath("zorvPlay")});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "one\ntwo");
+    struct Case {
+        std::string writer;  // shell commands run in the background, the pipe named "in"
+        std::string program;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"printf 'one\\r\\ntwo' > in", "echo.bf", "one\ntwo"},
+        {"sleep 1; printf 'late\\n' > in", "echo.bf", "late\n"},
+        {"", "hello.bf", "AB\n"},
+    };
+    for (const Case& c : cases) {
+        std::string writer = c.writer.empty() ? "" : "{ " + c.writer + "; } & ";
+        ToolRun run = runTool(directory.path, "/bin/sh",
+                              {"-c",
+                               "rm -f in && mkfifo in && " + writer + "exec timeout 60 \"$0\" test.gb --program " +
+                                   c.program + " --input in",
+                               binPath("zorvPlay")});
+        EXPECT_EQ(run.status, 0) << c.writer << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.writer;
+    }
 }
 
 }  // namespace

@@ -75,6 +75,19 @@ TEST_P(CompareScreens, KeyboardWhileShown) {
     EXPECT_TRUE(sameScreens(screens));
 }
 
+// zorvPlay's screenshot of the first wait for input, against gambatte's screen once the keyboard
+// shows: the prompt, the hints and the keys, the cursor on the first key and the caret.
+TEST_P(CompareScreens, KeyboardAtTheFirstWaitForInput) {
+    build({{"name.bf", printing("Name? ") + ","}});
+    ToolRun mgba = test::runTool(directory.path, test::binPath("zorvPlay"),
+                                 {"test.gb", "--screenshot-at", "input:mgba.png", "--model", GetParam().model}, "x\n");
+    EXPECT_EQ(mgba.status, 0) << mgba.err;
+    // The keyboard's keys show a frame or two before the console above them is drawn again.
+    BothScreens screens = afterMgba(Steps{keyboardShownWait(), frames(4)});
+    EXPECT_TRUE(shows(screens.gambatte, {"Name? ", "START:↵ SELECT:END", "A B C D E F G H I J"}));
+    EXPECT_TRUE(sameScreens(screens));
+}
+
 TEST_P(CompareScreens, MenuOf25ProgramsWithTheCursorMoved) {
     std::vector<NamedSource> programs;
     for (int k = 1; k <= 25; ++k) programs.push_back({"menu/entry-" + std::to_string(k) + ".bf", "+."});

@@ -125,6 +125,44 @@ TEST(CheckScreenshotTarget, RefusesTheRomAndTheInputItself) {
     }
     EXPECT_EQ(checkScreenshotTarget(directory.file("in.txt"), rom, FileIdentity{}), "")
         << "standard input, not the file";
+
+    // A named pipe read as the input: a screenshot into it would come back as input.
+    ASSERT_EQ(mkfifo(directory.file("in.pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(directory.file("other.pipe").c_str(), 0600), 0);
+    PlayerInput pipe;
+    ASSERT_EQ(openInput(directory.file("in.pipe"), pipe), "");
+    EXPECT_EQ(checkScreenshotTarget(directory.file("in.pipe"), rom, pipe.identity),
+              "cannot save the screenshot '" + directory.file("in.pipe") + "' (it is the input)");
+    EXPECT_EQ(checkScreenshotTarget(directory.file("other.pipe"), rom, pipe.identity), "");
+    std::fclose(pipe.live);
+}
+
+// Two screenshots at one file, however spelled, one would overwrite the other.
+TEST(CheckScreenshotsApart, RefusesTwoScreenshotsIntoOneFile) {
+    ScratchDir directory;
+    writeFile(directory.file("old.png"), "png");
+    ASSERT_EQ(link(directory.file("old.png").c_str(), directory.file("hard.png").c_str()), 0);
+    ASSERT_EQ(symlink("old.png", directory.file("soft.png").c_str()), 0);
+    const std::string a = directory.file("a.png");
+    const std::string root = directory.path.string();
+    struct Case {
+        std::vector<std::string> paths;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{a, directory.file("b.png"), directory.file("old.png")}, ""},
+        {{a, directory.file("b.png"), a}, "cannot save two screenshots into one file, '" + a + "'"},
+        {{a, root + "/./a.png"}, "cannot save two screenshots into one file, '" + a + "' and '" + root + "/./a.png'"},
+        {{directory.file("old.png"), directory.file("hard.png")},
+         "cannot save two screenshots into one file, '" + directory.file("old.png") + "' and '" +
+             directory.file("hard.png") + "'"},
+        {{directory.file("soft.png"), directory.file("old.png")},
+         "cannot save two screenshots into one file, '" + directory.file("soft.png") + "' and '" +
+             directory.file("old.png") + "'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkScreenshotsApart(c.paths), c.error) << c.paths.back();
+    }
 }
 
 }  // namespace

@@ -27,6 +27,24 @@ TEST(ParsePlayerOptions, OptionsBeforeOrAfterTheRom) {
     EXPECT_EQ(parsed.options.model, GameBoyModel::DMG);
 }
 
+// Each --screenshot-at in the order given; a file's name may hold colons of its own.
+TEST(ParsePlayerOptions, ScreenshotsAtChosenMoments) {
+    ParsedPlayerOptions parsed =
+        parsePlayerOptions({"--screenshot-at", "600:late.png", "demo.gb", "--screenshot-at", "input:keys.png",
+                            "--screenshot-at", "007:a:b.png", "--max-frames", "600"});
+    ASSERT_EQ(parsed.error, "");
+    const std::vector<ChosenScreenshot>& chosen = parsed.options.screenshotsAt;
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_FALSE(chosen[0].atInput);
+    EXPECT_EQ(chosen[0].frame, 600);
+    EXPECT_EQ(chosen[0].path, "late.png");
+    EXPECT_TRUE(chosen[1].atInput);
+    EXPECT_EQ(chosen[1].path, "keys.png");
+    EXPECT_EQ(chosen[2].frame, 7);
+    EXPECT_EQ(chosen[2].path, "a:b.png");
+    EXPECT_EQ(parsed.options.screenshotPath, "");
+}
+
 TEST(ParsePlayerOptions, Models) {
     const std::pair<const char*, GameBoyModel> models[] = {
         {"dmg", GameBoyModel::DMG}, {"cgb", GameBoyModel::CGB}, {"agb", GameBoyModel::AGB}};
@@ -80,6 +98,17 @@ TEST(ParsePlayerOptions, Errors) {
         {{"a.gb", "--model", "CGB"}, "--model is dmg, cgb or agb, not 'CGB'"},
         {{"a.gb", "--model", "sgb"}, "--model is dmg, cgb or agb, not 'sgb'"},
         {{"a.gb", "--model", ""}, "--model is dmg, cgb or agb, not ''"},
+        {{"a.gb", "--screenshot-at"}, "--screenshot-at needs a value"},
+        {{"a.gb", "--screenshot-at", "s.png"}, "--screenshot-at needs FRAME:FILE.png or input:FILE.png, not 's.png'"},
+        {{"a.gb", "--screenshot-at", "input:"}, "--screenshot-at needs FRAME:FILE.png or input:FILE.png, not 'input:'"},
+        {{"a.gb", "--screenshot-at", "0:s.png"},
+         "--screenshot-at needs FRAME:FILE.png or input:FILE.png, not '0:s.png'"},
+        {{"a.gb", "--screenshot-at", ":s.png"}, "--screenshot-at needs FRAME:FILE.png or input:FILE.png, not ':s.png'"},
+        {{"a.gb", "--screenshot-at", "end:s.png"},
+         "--screenshot-at needs FRAME:FILE.png or input:FILE.png, not 'end:s.png'"},
+        // Past the budget, whichever comes first on the command line.
+        {{"a.gb", "--screenshot-at", "216001:s.png"}, "--screenshot-at 216001 lies past --max-frames 216000"},
+        {{"a.gb", "--screenshot-at", "91:s.png", "--max-frames", "90"}, "--screenshot-at 91 lies past --max-frames 90"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parsePlayerOptions(c.arguments).error, c.error);

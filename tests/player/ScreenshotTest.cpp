@@ -23,11 +23,15 @@ TEST(WriteScreenshot, AFailedWriteIsReportedAndADeviceStays) {
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
-TEST(WriteScreenshot, AFolderThatDoesNotExist) {
+// Paths it cannot write: it says so and goes on; a named pipe that no one reads holds up nothing.
+TEST(WriteScreenshot, APathThatCannotBeWritten) {
     test::ScratchDir directory;
+    ASSERT_EQ(mkfifo(directory.file("pipe").c_str(), 0600), 0);
     std::vector<std::uint32_t> blank(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     EXPECT_EQ(writeScreenshot(directory.file("missing/s.png"), blank, SCREEN_WIDTH, SCREEN_HEIGHT),
               "cannot create '" + directory.file("missing/s.png") + "': No such file or directory");
+    EXPECT_EQ(writeScreenshot(directory.file("pipe"), blank, SCREEN_WIDTH, SCREEN_HEIGHT),
+              "cannot write '" + directory.file("pipe") + "': no one reads the named pipe");
 }
 
 }  // namespace

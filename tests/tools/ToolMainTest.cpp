@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 
+#include "ClosedPipe.h"
 #include "ToolMain.h"
+#include "ToolRun.h"
 
 namespace zorv::tools {
 namespace {
@@ -42,6 +45,19 @@ TEST(RunGuarded, AThrownFailureIsAnInternalOneWithItsMessage) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         EXPECT_EQ(status, c.status);
     }
+}
+
+// A reader gone away is a failed write, with its status and message, not a death by SIGPIPE.
+TEST(RunGuarded, AClosedPipeIsAFailedWrite) {
+    test::ToolRun run = test::runForked([] {
+        test::closedPipeAsOutput();
+        _exit(runGuarded(TOOL, 2, argv, [](const std::vector<std::string>&) {
+            std::printf("printed\n");
+            return 0;
+        }));
+    });
+    EXPECT_EQ(run.status, EXIT_OUTPUT_FAILED);
+    EXPECT_EQ(run.err, "zorvTest: cannot write the test's output: Broken pipe\n");
 }
 
 TEST(OutputFailure, NamesWhatCouldNotBeWritten) {
