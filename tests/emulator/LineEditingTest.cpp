@@ -220,10 +220,13 @@ TEST_P(LineEditing, APressTheRuntimeTookLateIsNotMadeAgain) {
     struct Case {
         std::string input;  // its first press is the one taken late
         std::string read;   // what the program prints
+        std::uint8_t state;
     };
     const Case cases[] = {
-        {"A\n", "A\n"},                  // A on the key under the cursor
-        {"\n", std::string("\n\0", 2)},  // START, then SELECT: the end of input
+        {"A\n", "A\n", STATE_ENDED},                  // A on the key under the cursor
+        {"\n", std::string("\n\0", 2), STATE_ENDED},  // START, then SELECT: the end of input
+        // SELECT: the end of input, and the next read asks for more than there is.
+        {"", std::string(1, '\0'), STATE_WAITING_FOR_INPUT},
     };
     for (const Case& c : cases) {
         long lateTakes = 0;
@@ -235,7 +238,7 @@ TEST_P(LineEditing, APressTheRuntimeTookLateIsNotMadeAgain) {
             std::size_t before = serial().size();
             Typist typist{.input = {c.input.begin(), c.input.end()}, .held = 0};
             playToEnd(*runner, typist);
-            EXPECT_EQ(runtimeState(emulator), STATE_ENDED) << early << " frames early";
+            EXPECT_EQ(runtimeState(emulator), c.state) << early << " frames early";
             EXPECT_EQ(serial().substr(before), c.read) << early << " frames early";
             lateTakes += typist.recoveries;
         }
