@@ -14,7 +14,7 @@ namespace {
 // second press that is down when the keyboard first looks is taken for the first one held on.
 //
 // Reads a line, prints 300 stars and its newline, reads a second line. The stars outrun the 32-byte
-// ring by so much that on the Game Boy the keyboard comes back some 16 frames after the first START,
+// ring by so much that on the Game Boy the keyboard comes back some 15 frames after the first START,
 // while the ring still drains.
 constexpr const char* TWO_LINES =
     ",>++++++++++++++++++++++++++++++++++++++++++>+++++++++++++++"
