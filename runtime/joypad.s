@@ -28,8 +28,9 @@
 	.area VBLANK_VECTOR (ABS)
 
 ; The frame interrupt: it may come between any two instructions of the interpreter, so it keeps
-; every register, flags included (the interpreter's whole state is in BC, DE and H). About 85
-; M-cycles a frame, the call included: half a percent of the CPU's time.
+; every register, flags included (the interpreter's whole state is in BC, DE and H). About 86
+; M-cycles a frame, the call included: half a percent of the CPU's time (some 27 more in a frame
+; that queues a press).
 	.org VBLANK_VECTOR
 	jp FrameInterrupt
 
