@@ -45,6 +45,9 @@ int outcome(const FrameRunner& runner, const Typist& typist) {
     if (!typist.problem.empty()) {
         return fail(typist.problem);
     }
+    if (runtimeState(runner.emulator) == STATE_WAITING_FOR_INPUT && typist.endTyped) {
+        return fail("the program waits for input after the end of its input", EXIT_INPUT_USED_UP);
+    }
     if (runtimeState(runner.emulator) != STATE_ENDED) {
         std::string frames = std::to_string(runner.maxFrames) + (runner.maxFrames == 1 ? " frame" : " frames");
         return fail("the program did not end within " + frames + " (" + gameBoyTime(runner.maxFrames) +
@@ -68,6 +71,9 @@ void playToEnd(FrameRunner& runner, Typist& typist) {
             if (!runner.screenshots.inputSeen) {
                 hideProgress(runner.progress);
                 takeInputScreenshots(runner.screenshots, runner.emulator);
+            }
+            if (typist.endTyped) {
+                break;  // nothing is left to type: a live input is used up only once it has ended
             }
             long before = runner.frames;
             typeFrame(runner, typist);

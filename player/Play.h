@@ -12,7 +12,8 @@
 namespace zorv::player {
 
 // Runs the started program to its end (or until the run stops), typing the input whenever the
-// keyboard is shown; the frames spent typing count in typist.frames.
+// keyboard is shown, and stops where the keyboard shows once the end of input has been typed;
+// the frames spent typing count in typist.frames.
 void playToEnd(FrameRunner& runner, Typist& typist);
 
 // Plays program `number` (1-based) of `rom`, the bytes of options.romPath; returns the exit status

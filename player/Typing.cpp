@@ -58,6 +58,16 @@ std::vector<std::uint32_t> planNextByte(const Emulator& emulator, const Typist& 
     return planByte(runtimeCursor(emulator), typist.held, typist.input[typist.next]);
 }
 
+// The plan's last press has been taken: its byte is typed, or the end of input handed over.
+void byteTyped(Typist& typist) {
+    if (typist.next < typist.input.size()) {
+        ++typist.next;
+    } else {
+        typist.endTyped = true;
+    }
+    typist.plan.clear();
+}
+
 void recover(FrameRunner& runner, Typist& typist) {
     setButtons(runner.emulator, 0);
     for (int i = 0; i < RECOVERY_FRAMES; ++i) {
@@ -87,6 +97,7 @@ void typeFrame(FrameRunner& runner, Typist& typist) {
     }
     std::uint32_t buttons = typist.plan[typist.step];
     std::uint32_t pressed = buttons & ~typist.held;
+    bool last = typist.step + 1 == typist.plan.size();
     KeyPosition cursor = runtimeCursor(emulator);
     std::uint8_t events = readByte(emulator, H_BUTTON_EVENTS);
     setButtons(emulator, buttons);
@@ -97,11 +108,17 @@ void typeFrame(FrameRunner& runner, Typist& typist) {
     bool moves = pressed != 0 && (pressed & ~DIRECTION_BUTTONS) == 0;
     if (acted != (pressed != 0) || (moves && runtimeCursor(emulator) != moveCursor(cursor, pressed))) {
         recover(runner, typist);
+        // A press seen only in the frames after its own was taken all the same, only late. A move
+        // is planned on from where the cursor stands; the last press (A on the key, START or
+        // SELECT) has typed its byte, and pressing it again would type another.
+        bool tookLate = !acted && pressed != 0 && readByte(emulator, H_BUTTON_EVENTS) != events;
+        if (tookLate && last) {
+            byteTyped(typist);
+        }
         return;
     }
     if (++typist.step == typist.plan.size()) {
-        typist.next += typist.next < typist.input.size();
-        typist.plan.clear();
+        byteTyped(typist);
         // The program runs on after START or SELECT; no button stays down meanwhile.
         setButtons(emulator, 0);
     }

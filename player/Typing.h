@@ -30,14 +30,17 @@ struct Typist {
     std::vector<std::uint32_t> plan{};  // the buttons of each frame that types the next byte
     std::size_t step = 0;               // the plan's next frame
     long recoveries = 0;                // times the runtime did not act as planned
+    bool endTyped = false;              // SELECT has handed over the end of the input: nothing is left
 };
 
 // With the keyboard shown: runs one frame of typing the next byte (a cursor move, the key itself,
 // START for a newline, or a release before a button pressed again), or of SELECT once every byte
 // is typed, which hands the program what is typed of the line and then end of input. Every frame
 // is checked against the runtime's button events and cursor; when the runtime did not act as
-// planned, the buttons are released for a while and the byte is planned anew. A live line that
-// cannot be typed (see firstUntypeable), or a live read that fails, sets `problem` and runs nothing.
+// planned, the buttons are released for a while and the byte is planned anew, unless the runtime
+// took its last press meanwhile: a key, START or SELECT taken late has typed its byte, which is
+// never typed twice. A live line that cannot be typed (see firstUntypeable), or a live read that
+// fails, sets `problem` and runs nothing.
 void typeFrame(FrameRunner& runner, Typist& typist);
 
 // The message for input byte `index` (0-based) of value `byte`, which the keyboard has no key for.

@@ -28,6 +28,12 @@ struct HramVariable {
 constexpr std::uint16_t HRAM_START = 0xFF80;
 constexpr std::uint16_t HRAM_END = 0xFFFF;  // one past the last HRAM byte (0xFFFF is the interrupt enable)
 
+// The stack takes the top of HRAM, growing down towards the variables. The deepest call chain (a key
+// on the keyboard, which on a colour model also sets the accent) with an interrupt on top must fit
+// in STACK_ROOM bytes; tests/emulator/StackRoomTest.cpp watches a run through every screen.
+constexpr std::uint16_t STACK_TOP = HRAM_END;  // SP at boot: the first push lands at 0xFFFD..0xFFFE
+constexpr int STACK_ROOM = 32;
+
 // In address order from HRAM_START on, each right after the one before. The public ones come first,
 // so that a new private variable moves nothing the tools read.
 // clang-format off
@@ -50,7 +56,8 @@ inline constexpr HramVariable HRAM_VARIABLES[] = {
     {"hConsoleLine",       1,  Access::Private, "screen row of the console cursor, 0..17"},
     {"hConsoleTop",        1,  Access::Private, "tile map row shown at screen row 0, 0..31"},
     {"hJoyHeld",           1,  Access::Private, "buttons down at the frame interrupt's last poll"},
-    {"hJoyPressed",        1,  Access::Private, "buttons that went down since a screen last took the presses"},
+    {"hPressHead",         1,  Access::Private, "polls ever queued in hPressQueue (each with a button newly down), modulo 256"},
+    {"hPressTail",         1,  Access::Private, "polls ever taken off hPressQueue by a screen, modulo 256"},
     {"hKeyboardShown",     1,  Access::Private, "nonzero while the keyboard window is up"},
     {"hCursorHigh",        1,  Access::Private, "map address of the console cursor: high byte"},
     {"hCursorLow",         1,  Access::Private, "map address of the console cursor: low byte"},
@@ -60,8 +67,8 @@ inline constexpr HramVariable HRAM_VARIABLES[] = {
     {"hLineLength",        1,  Access::Private, "bytes in the edit line: typed, and its newline once START ends it"},
     {"hLineRead",          1,  Access::Private, "bytes of the edit line handed to the program"},
     {"hLineEndOfInput",    1,  Access::Private, "nonzero when an end of input follows the line (SELECT ended it)"},
-    {"hSerialRing",        64, Access::Private, "output bytes waiting for the link port, a ring of a power of two"},
-    {"hFramePolled",       1,  Access::Private, "nonzero once the frame interrupt has polled the joypad since NextPresses began to wait"},
+    {"hSerialRing",        32, Access::Private, "output bytes waiting for the link port, a ring of a power of two"},
+    {"hPressQueue",        16, Access::Private, "the buttons newly down at each poll, oldest first, for the screens: a ring of a power of two"},
     {"hSerialStart",       1,  Access::Private, "what starts a transfer in SC: the internal clock, on a colour model its fast speed"},
 };
 // clang-format on
@@ -161,6 +168,7 @@ void Check_failed_an_HRAM_name_given_twice();
 void Check_failed_a_variable_is_one_byte_or_a_private_buffer();
 void Check_failed_a_public_variable_after_a_private_one();
 void Check_failed_the_HRAM_variables_reach_past_HRAM();
+void Check_failed_the_HRAM_variables_leave_the_stack_less_than_STACK_ROOM();
 void Check_failed_a_name_given_twice();
 void Check_failed_a_second_value_with_the_same_number();
 void Check_failed_the_tape_must_lie_in_WRAM();
@@ -174,7 +182,8 @@ consteval bool isPascalCase(std::string_view name) {
     return true;
 }
 
-// Names h and PascalCase, each once; buffers private; public variables first; all within HRAM.
+// Names h and PascalCase, each once; buffers private; public variables first; all within HRAM, and
+// STACK_ROOM bytes left above them.
 consteval bool checkHramVariables(std::span<const HramVariable> variables) {
     unsigned end = HRAM_START;
     bool privateSeen = false;
@@ -193,6 +202,7 @@ consteval bool checkHramVariables(std::span<const HramVariable> variables) {
         end += variable.size;
     }
     if (end > HRAM_END) Check_failed_the_HRAM_variables_reach_past_HRAM();
+    if (end + STACK_ROOM > STACK_TOP) Check_failed_the_HRAM_variables_leave_the_stack_less_than_STACK_ROOM();
     return true;
 }
 static_assert(checkHramVariables(HRAM_VARIABLES));

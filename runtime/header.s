@@ -72,7 +72,6 @@ Boot:
 	; All HRAM state starts at 0: state "booting", no program yet, cursors at the origin, the
 	; serial ring empty and idle.
 	CHECK_EQUAL STATE_BOOTING, 0, Check_failed_Boot_clears_HRAM_to_STATE_BOOTING_0
-	CHECK_AT_MOST ^/HRAM_VARIABLES_END + STACK_ROOM/, STACK_TOP, Check_failed_the_HRAM_variables_and_the_serial_ring_reach_into_the_stack
 	ld hl,#HRAM_VARIABLES_START
 	ld c,#HRAM_VARIABLES_END - HRAM_VARIABLES_START
 1$:	ld (hl+),a

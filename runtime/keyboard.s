@@ -205,12 +205,11 @@ KeyboardRead:
 ; EditLine: shows the keyboard and takes keys into a new edit line until START or SELECT (or
 ; the end key) ends it, then hands over its first byte as KeyboardRead does. A key the line has
 ; no room for, or a delete on an empty line, is refused: it does not count as a button event.
+; The presses queued while the program ran come first, one poll's at a time, as if made now.
 EditLine:
 	xor a
 	ldh (hLineLength),a
 	ldh (hLineRead),a
-	ld a,#STATE_WAITING_FOR_INPUT
-	ldh (hRuntimeState),a
 	ld a,#1
 	ldh (hKeyboardShown),a
 	call ConsoleApplyView
@@ -218,11 +217,13 @@ EditLine:
 	or #LCDC_WIN_ON
 	ldh (rLCDC),a
 	call ShowCaret
-; Wait for a press.
+	; Waiting is said last, with nothing left to draw: a press made from the next poll on is
+	; taken in the frame it is made.
+	ld a,#STATE_WAITING_FOR_INPUT
+	ldh (hRuntimeState),a
+; Take the next press.
 EditKeys:
 	call NextPresses
-	or a
-	jr z,EditKeys
 	bit PAD_A_BIT,a
 	jr nz,KeyUnderCursor
 	bit PAD_B_BIT,a
@@ -231,8 +232,7 @@ EditKeys:
 	jr nz,NewlineKey
 	bit PAD_SELECT_BIT,a
 	jr nz,EndKey
-	and #PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT
-	jr z,EditKeys
+	and #PAD_UP | PAD_DOWN | PAD_LEFT | PAD_RIGHT   ; not 0: no other button is in A
 	call CountButtonEvent
 	push af
 	xor a

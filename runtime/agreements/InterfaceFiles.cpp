@@ -35,6 +35,8 @@ std::string assemblerText() {
     }
     constant(text, "HRAM_VARIABLES_START", HRAM_START, 4, "the lowest variable");
     constant(text, "HRAM_VARIABLES_END", HRAM_VARIABLES_END, 4, "one past the highest");
+    constant(text, "STACK_TOP", STACK_TOP, 4, "SP at boot: the stack grows down from the top of HRAM");
+    constant(text, "STACK_ROOM", STACK_ROOM, DECIMAL, "bytes the variables leave the stack");
     text += "\n; Runtime states, the values of hRuntimeState\n";
     for (const ByteValue& state : STATES) constant(text, state.name, state.value, DECIMAL, state.meaning);
     text += "\n; Game Boy models, the values of hModel\n";

@@ -30,6 +30,10 @@ static_assert(zorv::runtime::checkHramVariables(TABLE));
 // 128 bytes from 0xFF80 on reach 0xFFFF, the interrupt enable register.
 constexpr HramVariable TABLE[] = {{"hRing", 120, Access::Private, ""}, {"hMore", 8, Access::Private, ""}};
 static_assert(zorv::runtime::checkHramVariables(TABLE));
+#elif defined(CASE_hram_into_the_stack)
+// 100 bytes from 0xFF80 on leave the stack 27 of HRAM's 127.
+constexpr HramVariable TABLE[] = {{"hRing", 100, Access::Private, ""}};
+static_assert(zorv::runtime::checkHramVariables(TABLE));
 #elif defined(CASE_state_value_twice)
 constexpr ByteValue TABLE[] = {{3, "STATE_A", ""}, {3, "STATE_B", ""}};
 static_assert(zorv::runtime::checkValues(TABLE));

@@ -4,6 +4,7 @@
 // sent once the program has ended; what the person sees is read back from the console's tile map, whose tiles are the
 // bytes' own numbers.
 #include <gtest/gtest.h>
+#include <mgba/core/core.h>
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "MenuSelect.h"
 #include "Models.h"
 #include "OutputSink.h"
+#include "Play.h"
 #include "RomBuilds.h"
 #include "RuntimeState.h"
 #include "Typing.h"
@@ -191,6 +193,57 @@ TEST_P(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
     ASSERT_EQ(readByte(emulator, H_KEYBOARD_COLUMN), 1) << "the cursor on B, RIGHT held";
     EXPECT_EQ(type("C\n", 0), 1) << "the typist, told nothing is held, presses RIGHT in vain once";
     EXPECT_EQ(serialAtTheEnd(), "C\n");
+}
+
+// A runtime that says it waits before its keyboard takes presses (as one did while it still drew
+// the keyboard) takes the typist's press a frame or two late. The typist sees no button event in
+// the press's frame and releases; the press, taken meanwhile, has typed its byte, which must not be
+// typed again: a key, a newline or an end of input too many. Played here by saying "waiting" one to
+// three frames before the program reads, so that the press falls in the keyboard's first frame, or
+// one or two frames before it.
+TEST_P(LineEditing, APressTheRuntimeTookLateIsNotMadeAgain) {
+    // Computes for some ten frames (five at double speed), then reads a byte, prints it, clears it
+    // (so that an end of input prints a 0), and does the same once more.
+    ASSERT_EQ(
+        buildRom(directory.path, "test.gb", {{"p.bf", "++++++++++[>" + repeat("+", 255) + "[>+<-]<-],.[-],."}}).status,
+        0);
+    ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
+    runner = std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator, .output = sink.file, .maxFrames = 20000});
+    startProgram(*runner, 1);
+    ASSERT_EQ(runtimeState(emulator), STATE_RUNNING);
+    std::vector<std::uint8_t> running;
+    saveMachine(emulator, running);
+    int framesToTheKeyboard = 0;
+    for (; runtimeState(emulator) == STATE_RUNNING; ++framesToTheKeyboard) advanceFrame(*runner);
+    ASSERT_GT(framesToTheKeyboard, 3);
+
+    struct Case {
+        std::string input;  // its first press is the one taken late
+        std::string read;   // what the program prints
+        std::uint8_t state;
+    };
+    const Case cases[] = {
+        {"A\n", "A\n", STATE_ENDED},                  // A on the key under the cursor
+        {"\n", std::string("\n\0", 2), STATE_ENDED},  // START, then SELECT: the end of input
+        // SELECT: the end of input, and the next read asks for more than there is.
+        {"", std::string(1, '\0'), STATE_WAITING_FOR_INPUT},
+    };
+    for (const Case& c : cases) {
+        long lateTakes = 0;
+        for (int early = 1; early <= 3; ++early) {
+            loadMachine(emulator, running);
+            for (int frame = 0; frame < framesToTheKeyboard - early; ++frame) advanceFrame(*runner);
+            ASSERT_EQ(runtimeState(emulator), STATE_RUNNING);
+            emulator.core->rawWrite8(emulator.core, H_RUNTIME_STATE, -1, STATE_WAITING_FOR_INPUT);
+            std::size_t before = serial().size();
+            Typist typist{.input = {c.input.begin(), c.input.end()}, .held = 0};
+            playToEnd(*runner, typist);
+            EXPECT_EQ(runtimeState(emulator), c.state) << early << " frames early";
+            EXPECT_EQ(serial().substr(before), c.read) << early << " frames early";
+            lateTakes += typist.recoveries;
+        }
+        EXPECT_GT(lateTakes, 0) << "no press was taken late";
+    }
 }
 
 ON_EVERY_MODEL(LineEditing);

@@ -144,7 +144,7 @@ std::vector<PlayCase> playCases(runtime::Model model) {
         {"nested_and_empty_loops", {testProgram("loops.bf")}, "", "", std::nullopt},
         {"clear_loops", {testProgram("clear.bf")}, "", "", std::nullopt},
         {"input_with_newline_then_end", {testProgram("input.bf")}, "", "a\nb", std::nullopt},
-        {"input_ends_at_once", {testProgram("input.bf")}, "", "", std::nullopt},
+        {"input_ends_at_once", {{"once.bf", ",."}}, "", "", std::nullopt},
         {"every_key_of_the_keyboard", {example("echo.bf")}, "", printableKeys(), std::nullopt},
         {"runs_of_255_256_257",
          {{"runs.bf", repeat("+", 255) + "." + repeat("+", 256) + "." + repeat("+", 257) + "." + repeat("-", 255) +

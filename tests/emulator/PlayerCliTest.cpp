@@ -1,6 +1,6 @@
 // zorvPlay's own failures: exit status 2 for bad arguments, input or ROM, 3 for a program that does
-// not end in time, 4 for output that cannot be written; one message on standard error, nothing on
-// standard output.
+// not end in time, 4 for output that cannot be written, 5 for a program that reads past its input;
+// one message on standard error, nothing on standard output but what the program printed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +27,8 @@ protected:
         directory = new ScratchDir;
         ToolRun build = buildRom(directory->path, "test.gb", {{"one.bf", "+."}, {"loop.bf", "+[]"}});
         ASSERT_EQ(build.status, 0) << build.out;
+        // Echoes what it reads and reads on without end: an end of input leaves its cleared cell 0.
+        ASSERT_EQ(buildRom(directory->path, "reads.gb", {{"reads.bf", "+[[-],[.[-]]+]"}}).status, 0);
         writeFile(directory->path / "text.gb", std::string(40000, 'x'));
         // A zorv image the emulator must refuse: its boot logo is gone.
         std::string noLogo = readText(directory->path / "test.gb");
@@ -240,6 +242,31 @@ TEST_F(PlayerFailures, HelpDescribesEveryOptionOnStandardOutput) {
             EXPECT_NE(lines.find("\n  " + option + " "), std::string::npos) << option << " has no line:" << lines;
         }
         EXPECT_NE(lines.find("\n  --help "), std::string::npos);
+    }
+}
+
+// Once every byte and the end of input are typed, a program that asks for more ends the run at
+// once, with status 5: what it printed stays on standard output.
+TEST_F(PlayerFailures, AProgramThatReadsOnAfterTheEndOfItsInputEndsTheRun) {
+    writeFile(directory->path / "two.txt", "ab\ncd");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--input", "two.txt"}, "", "ab\ncd"},
+        {{}, "one line\n", "one line\n"},
+        {{}, "", ""},
+    };
+    for (const Case& c : cases) {
+        // A run that waited for the frames instead would end with status 3.
+        std::vector<std::string> arguments{"reads.gb", "--max-frames", "20000"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ToolRun run = runTool(directory->path, binPath("zorvPlay"), arguments, c.input);
+        EXPECT_EQ(run.status, 5) << c.out << ": " << run.err;
+        EXPECT_EQ(run.err, "zorvPlay: the program waits for input after the end of its input\n") << c.out;
+        EXPECT_EQ(run.out, c.out);
     }
 }
 

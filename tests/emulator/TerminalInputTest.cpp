@@ -20,9 +20,12 @@ TerminalRun runOnTerminal(const ScratchDir& directory, const std::vector<std::st
 class TerminalInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        // End of input leaves the cell unchanged, so the echo clears it before each read.
+        // End of input leaves the cell unchanged, so the echo clears it before each read; reads.bf
+        // echoes what it reads and reads on without end.
         ToolRun build = buildRom(directory.path, "test.gb",
-                                 {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."}, {"echo.bf", ",[.[-],]"}});
+                                 {{"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."},
+                                  {"echo.bf", ",[.[-],]"},
+                                  {"reads.bf", "+[[-],[.[-]]+]"}});
         ASSERT_EQ(build.status, 0) << build.out;
     }
     ScratchDir directory;
@@ -101,6 +104,22 @@ TEST_F(PipedInput, LinesAreCheckedAsTheyAreTyped) {
         EXPECT_EQ(run.out, c.out) << c.piped;
         EXPECT_EQ(run.err, c.err) << c.piped;
     }
+}
+
+// A pipe is used up only once its writer has closed it: while it is open, a program that reads on
+// waits for its next line, and only then is the end of input typed. The writer here waits to see
+// the first line echoed, the program at the keyboard again, before it writes the second.
+TEST_F(PipedInput, AnOpenPipeIsNotUsedUp) {
+    ToolRun run = runTool(directory.path, "/bin/sh",
+                          {"-c",
+                           "mkfifo in && { timeout 60 \"$0\" test.gb --program reads.bf --input in > out & } && "
+                           "{ printf 'one\\n'; for i in $(seq 1200); do grep -q one out && break; sleep 0.05; done; "
+                           "printf 'two\\n'; } > in; "
+                           "wait $!; status=$?; cat out; exit $status",
+                           binPath("zorvPlay")});
+    EXPECT_EQ(run.status, 5) << run.err;
+    EXPECT_EQ(run.out, "one\ntwo\n");
+    EXPECT_EQ(run.err, "zorvPlay: the program waits for input after the end of its input\n");
 }
 
 // A named pipe given as the input is read live as standard input is: its writer may come before

@@ -1,7 +1,5 @@
-// Presses as a person makes them, on gambatte's plain button steps: START ends a line, the program
-// prints while the serial ring drains, and START is pressed again around the time the keyboard is
-// back. The runtime must see START go up while the program runs, or a second press that is down
-// when the keyboard first looks is taken for the first one held on.
+// Presses as a person makes them, on gambatte's plain button steps, around the times the keyboard
+// is away: while the program prints, and while it computes.
 #include <gtest/gtest.h>
 
 #include "Buttons.h"
@@ -11,8 +9,12 @@
 namespace zorv::gambatte {
 namespace {
 
-// Reads a line, prints 300 stars and its newline, reads a second line. The stars outrun the 64-byte
-// ring by so much that on the Game Boy the keyboard comes back some 14 frames after the first START,
+// START ends a line, the program prints while the serial ring drains, and START is pressed again
+// around the time the keyboard is back. The runtime must see START go up while the program runs, or a
+// second press that is down when the keyboard first looks is taken for the first one held on.
+//
+// Reads a line, prints 300 stars and its newline, reads a second line. The stars outrun the 32-byte
+// ring by so much that on the Game Boy the keyboard comes back some 15 frames after the first START,
 // while the ring still drains.
 constexpr const char* TWO_LINES =
     ",>++++++++++++++++++++++++++++++++++++++++++>+++++++++++++++"
@@ -34,6 +36,34 @@ TEST_P(Presses, SecondStartIsTakenWhereverItFallsAgainstTheKeyboardsReturn) {
         EXPECT_TRUE(run.finished) << "the second START, " << pause
                                   << " frames after the first, was not taken: " << run.stopped;
     }
+}
+
+// Computes for some 2.3 s (1.2 s at the colour models' double speed), then reads a byte and prints it.
+std::string computesThenReadsAByte() {
+    auto pluses = [](int count) { return std::string(static_cast<std::size_t>(count), '+'); };
+    return pluses(5) + "[>" + pluses(50) + "[>" + pluses(130) + "[>+<-]<-]<-],.";
+}
+
+// Type-ahead: LEFT twice while the program computes (held at frames 40 to 42 and 49 to 51, let go
+// in between), then A and START once the keyboard is up. Each LEFT counts, in order: from A the
+// cursor wraps to J, then to I.
+TEST_P(Presses, PressesMadeWhileTheProgramComputesAreEachTaken) {
+    test::ScratchDir directory;
+    ASSERT_EQ(emulator::buildRom(directory.path, "test.gb", {{"ahead.bf", computesThenReadsAByte()}}).status, 0);
+    Steps steps{frames(40),
+                press(player::BUTTON_LEFT, 2),
+                keyboardShownWait(),
+                press(player::BUTTON_A),
+                press(player::BUTTON_START),
+                waitFor("[end]")};
+    GambatteRun run = playOnGambatte(directory.path / "test.gb", steps, GetParam());
+    ASSERT_EQ(run.error, "");
+    ASSERT_TRUE(run.finished) << run.stopped;
+    // The line as typed, then the program's echo of the byte it read.
+    std::string row = "I" + std::string(SCREEN_COLUMNS - 1, ' ');
+    std::vector<std::string> rows = rowTexts(cellsOf(run));
+    EXPECT_EQ(rows[0], row) << describeScreen(cellsOf(run));
+    EXPECT_EQ(rows[1], row);
 }
 
 ON_BOTH_MACHINES(Presses);
