@@ -3,7 +3,9 @@
 // a frame at a time, from where the runtime's cursor is. Every frame is checked against the
 // runtime's button events and cursor, as zorvPlay checks its own typing: a key the runtime did not
 // take as planned is planned anew after a release, and given up after a few tries (a key on a full
-// line, a delete on an empty one), so that the queue always moves on.
+// line, a delete on an empty one), so that the queue always moves on. A key's last press that the
+// runtime took only in the frames after its own has typed the key all the same: it is not pressed
+// again.
 import {H_BUTTON_EVENTS, H_KEYBOARD_COLUMN, H_KEYBOARD_ROW, H_RUNTIME_STATE, STATES} from './agreements.js';
 import {readByte} from './machine.js';
 import {buttonsOf, maskOf, moveCursor, planKey} from './keyplan.js';
@@ -22,7 +24,7 @@ const RUNNING = stateNamed('STATE_RUNNING');
 
 // A queued key: a byte (printable ASCII, or 10 for Enter), 'delete' or 'end'.
 export function createTypist() {
-    return {queue: [], plan: [], step: 0, tries: 0, recovering: 0, check: null};
+    return {queue: [], plan: [], step: 0, tries: 0, recovering: 0, check: null, lateFrom: null};
 }
 
 // What the computer's key of `event` types: a byte, 'delete', 'end', or null for none.
@@ -80,6 +82,14 @@ export function typingButtons(typist, planner, machine, held) {
         typist.recovering -= 1;
         return new Set();
     }
+    if (typist.lateFrom !== null) {
+        const tookLate = readByte(machine, H_BUTTON_EVENTS) !== typist.lateFrom;
+        typist.lateFrom = null;
+        if (tookLate) {
+            nextKey(typist);
+            return typingButtons(typist, planner, machine, held);
+        }
+    }
     const heldMask = maskOf(planner, held);
     const cursor = cursorOf(machine);
     if (typist.plan.length === 0) {
@@ -105,7 +115,10 @@ export function typedFrame(typist, planner, machine) {
     const landed = moveCursor(planner, check.cursor, check.pressed);
     const cursor = cursorOf(machine);
     if (acted !== (check.pressed !== 0) || (moves && (cursor.row !== landed.row || cursor.column !== landed.column))) {
+        // The key's last press not yet taken: after the release, a late take still types it.
+        const late = !acted && check.pressed !== 0 && typist.step + 1 === typist.plan.length;
         missed(typist);
+        if (late && typist.tries > 0) typist.lateFrom = check.events;
         return;
     }
     typist.step += 1;
