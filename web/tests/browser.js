@@ -2,7 +2,10 @@
 // chromium and chromium-browser on PATH. No browser is ever downloaded.
 import fs from 'node:fs';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import {chromium} from 'playwright-core';
+
+import {startServer} from '../serve.mjs';
 
 export function findChromium() {
     if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -24,4 +27,30 @@ export function launchChromium() {
         args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
                '--disable-sync', '--no-first-run'],
     });
+}
+
+// The built site in `folder` served on a free port, and a browser, for the tests of one file:
+// started before them, stopped after. `site.open(url, options)` opens a page (at the site unless
+// `url` says otherwise) in a context of its own, so with storage of its own, once the page is
+// ready; its `problems` collect the page's uncaught errors.
+export function siteInBrowser(folder) {
+    const site = {origin: null, browser: null, server: null};
+    before(async () => {
+        site.server = await startServer(folder, 0);
+        site.origin = `http://127.0.0.1:${site.server.address().port}/`;
+        site.browser = await launchChromium();
+    });
+    after(async () => {
+        await site.browser?.close();
+        site.server?.close();
+    });
+    site.open = async (url = site.origin, options = {}) => {
+        const page = await site.browser.newPage({acceptDownloads: true, ...options});
+        const problems = [];
+        page.on('pageerror', (error) => problems.push(error.message));
+        await page.goto(url);
+        await page.waitForSelector('body[data-ready="true"]', {timeout: 20000});
+        return {page, problems};
+    };
+    return site;
 }

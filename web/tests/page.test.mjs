@@ -6,10 +6,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import url from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {startServer} from '../serve.mjs';
-import {launchChromium} from './browser.js';
+import {siteInBrowser} from './browser.js';
 import {BUILD_DIR, ROOT, SITE, WEB_DIR, example, programNameInRom, runNative, siteModule} from './runs.js';
 
 const {KEY_BUTTONS} = await siteModule('joypad.js');
@@ -33,30 +32,7 @@ async function typeOnKeyboard(page, text) {
 const PALETTE_GROUND = fs.readFileSync(path.join(ROOT, 'runtime/colour.s'), 'latin1')
     .match(/^Palettes:\n(?:\t;.*\n)*\tCOLOUR (\d+), (\d+), (\d+)$/m).slice(1).map(Number);
 
-let server;
-let browser;
-let origin;
-
-before(async () => {
-    server = await startServer(SITE, 0);
-    origin = `http://127.0.0.1:${server.address().port}/`;
-    browser = await launchChromium();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
-
-// A page in a context of its own (its own local storage), with `options` for the context.
-async function openPage(url = origin, options = {}) {
-    const page = await browser.newPage({acceptDownloads: true, ...options});
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    await page.goto(url);
-    await page.waitForSelector('body[data-ready="true"]', WAIT);
-    return {page, problems};
-}
+const site = siteInBrowser(SITE);
 
 // Replaces the selected program with `name` and `text`, as typed into the editor.
 async function typeProgram(page, name, text) {
@@ -75,7 +51,7 @@ async function serialText(page, expected) {
 
 describe('the playground page', () => {
     test('builds hello, shows the transcript, plays it and shows its serial text', async () => {
-        const {page, problems} = await openPage();
+        const {page, problems} = await site.open();
         const hello = example('hello.bf').toString();
         assert.equal(await page.inputValue('#source'), hello, 'hello.bf is the first program');
         await page.click('#build');
@@ -94,7 +70,7 @@ describe('the playground page', () => {
     });
 
     test('the downloaded ROM is the native one', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         const programs = [{name: 'a name longer than the menu shows.bf', text: '++++++++[>++++++++<-]>+.'}];
         await typeProgram(page, programs[0].name, programs[0].text);
         const tab = await page.textContent('#tabs');
@@ -109,7 +85,7 @@ describe('the playground page', () => {
     });
 
     test('a compile error shows the message the native tool prints', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         await typeProgram(page, 'broken.bf', '+[[-]');
         await page.click('#build');
         await page.waitForSelector('#transcript.failed', WAIT);
@@ -121,7 +97,7 @@ describe('the playground page', () => {
     });
 
     test('a program reads a line typed on the joypad keys', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         // Echoes every byte it reads; the cell is cleared before each read, so the end of input stops it.
         await typeProgram(page, 'echo-line.bf', ',[.[-],]');
         await page.click('#play');
@@ -137,7 +113,7 @@ describe('the playground page', () => {
     });
 
     test('with two programs the menu comes first, and A runs the one under the cursor', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         await page.selectOption('#examples', 'numbers.bf');
         await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfnumbers.bf', null, WAIT);
         await page.click('#play');
@@ -151,7 +127,7 @@ describe('the playground page', () => {
     });
 
     test('a link carries the programs, and .bf files load from disk', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'loaded.bf');
         fs.writeFileSync(file, '+++[>+++<-]>.\n');
         await page.setInputFiles('#load', file);
@@ -161,7 +137,7 @@ describe('the playground page', () => {
         await page.waitForSelector('#share-link:not([hidden])', WAIT);
         const link = await page.getAttribute('#share-link', 'href');
         assert.match(link, /#programs=/);
-        const shared = await openPage(link);
+        const shared = await site.open(link);
         assert.equal(await shared.page.textContent('#tabs'), 'hello.bfloaded.bf');
         await shared.page.click('#tabs li:nth-child(2) button');
         assert.equal(await shared.page.inputValue('#source'), '+++[>+++<-]>.\n');
@@ -170,10 +146,10 @@ describe('the playground page', () => {
     });
 
     test('edits come back on reload, and a link sits beside them without losing them', async () => {
-        const context = await browser.newContext();
+        const context = await site.browser.newContext();
         const page = await context.newPage();
         const ready = () => page.waitForSelector('body[data-ready="true"]', WAIT);
-        await page.goto(origin);
+        await page.goto(site.origin);
         await ready();
         await typeProgram(page, 'kept.bf', '+++.');
         await page.click('#new');
@@ -183,7 +159,7 @@ describe('the playground page', () => {
         assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bf');
         assert.equal(await page.inputValue('#source'), '+++.');
         assert.equal(await page.isVisible('#link-note'), false);
-        const link = origin + (await programsToFragment([{name: 'linked.bf', text: ','}, {name: 'kept.bf', text: 'theirs'}]));
+        const link = site.origin + (await programsToFragment([{name: 'linked.bf', text: ','}, {name: 'kept.bf', text: 'theirs'}]));
         await page.goto(link);
         await ready();
         // The drafts stay, the link's programs follow them (a taken name made unique), and the
@@ -212,7 +188,7 @@ describe('the playground page', () => {
         }
         assert.deepEqual(texts, ['+++.', '-.', ',.', 'theirs']);
         // In a browser with no drafts, a link's programs alone are shown.
-        const fresh = await openPage(link);
+        const fresh = await site.open(link);
         assert.equal(await fresh.page.textContent('#tabs'), 'linked.bfkept.bf');
         assert.equal(await fresh.page.textContent('#link-note'), 'These programs came from a link.');
         await fresh.page.close();
@@ -220,7 +196,7 @@ describe('the playground page', () => {
     });
 
     test('a damaged or oversized link says so and keeps the tabs; a new fragment loads', async () => {
-        const {page} = await openPage(origin + '#programs=not*base64');
+        const {page} = await site.open(site.origin + '#programs=not*base64');
         assert.equal(await page.textContent('#share-status'), 'This link is damaged: its programs were not loaded.');
         assert.equal(await page.textContent('#tabs'), 'hello.bf');
         await page.fill('#source', 'mine');
@@ -238,7 +214,7 @@ describe('the playground page', () => {
     });
 
     test('of two links in quick succession the last wins, though the first takes longer to unpack', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         const large = await programsToFragment([{name: 'large.bf', text: '+'.repeat(4000000)}]);
         const small = await programsToFragment([{name: 'small.bf', text: '-'}]);
         // The second once the page has begun on the first.
@@ -260,10 +236,10 @@ describe('the playground page', () => {
         // 600 programs as an older page stored them; of names of 7 characters a ROM's database of
         // 4096 bytes has room for 314: a 2-byte header, and 5 + 7 + 1 bytes each.
         const stored = Array.from({length: 600}, (_, i) => ({name: `p${String(i + 1).padStart(3, '0')}.bf`, text: `${i}`}));
-        const context = await browser.newContext();
+        const context = await site.browser.newContext();
         const page = await context.newPage();
         const ready = () => page.waitForSelector('body[data-ready="true"]', WAIT);
-        await page.goto(origin);
+        await page.goto(site.origin);
         await ready();
         await page.evaluate((programs) => localStorage.setItem('zorv.programs', JSON.stringify(programs)), stored);
         await page.reload();
@@ -286,14 +262,14 @@ describe('the playground page', () => {
     });
 
     test('says so when the browser cannot keep the programs', async () => {
-        const context = await browser.newContext();
+        const context = await site.browser.newContext();
         await context.addInitScript(() => {
             Storage.prototype.setItem = () => {
                 throw new DOMException('full', 'QuotaExceededError');
             };
         });
         const page = await context.newPage();
-        await page.goto(origin);
+        await page.goto(site.origin);
         await page.waitForSelector('body[data-ready="true"]', WAIT);
         assert.equal(await page.isVisible('#storage-note'), false);
         await page.fill('#source', 'not kept');
@@ -308,7 +284,7 @@ describe('the playground page', () => {
             // Far down a long program, with as much after it: scrolled to.
             {text: '+\n'.repeat(300) + ']' + '\n-'.repeat(300), selected: 600, status: '"two.bf", line 301, column 1: this ] closes no [.'},
         ];
-        const {page} = await openPage();
+        const {page} = await site.open();
         for (const c of cases) {
             const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'two.bf');
             fs.writeFileSync(file, c.text);
@@ -339,7 +315,7 @@ describe('the playground page', () => {
     });
 
     test('the focus ring stays off the screen', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         await page.click('#play');
         await page.waitForSelector('#state[data-state="STATE_ENDED"]', WAIT);
         const box = await page.locator('#screen').boundingBox();
@@ -354,7 +330,7 @@ describe('the playground page', () => {
     });
 
     test('on a phone the buttons keep apart, take quick taps, and the keys hint waits for a keyboard', async () => {
-        const {page} = await openPage(origin, {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+        const {page} = await site.open(site.origin, {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
         const buttons = await page.$$eval('#pad button', (all) => all.map((button) => {
             const {left, top, right, bottom} = button.getBoundingClientRect();
             return {name: button.dataset.button, left, top, right, bottom, touchAction: getComputedStyle(button).touchAction};
@@ -375,13 +351,13 @@ describe('the playground page', () => {
         await page.keyboard.press('Shift');
         assert.equal(await page.isVisible('.keys'), true, 'a keyboard brings it');
         await page.close();
-        const desktop = await openPage();
+        const desktop = await site.open();
         assert.equal(await desktop.page.isVisible('.keys'), true);
         await desktop.page.close();
     });
 
     test('a long line of serial output stays on one row', async () => {
-        const {page} = await openPage();
+        const {page} = await site.open();
         // 100 "x" and a newline.
         await typeProgram(page, 'wide.bf', '++++++++++[>++++++++++++<-]>>++++++++++[<..........>-]++++++++++.');
         await page.click('#play');

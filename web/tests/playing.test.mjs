@@ -2,38 +2,20 @@
 // keys that would scroll the page, the serial box's bounded tail and how it follows new output,
 // and the fastest speed.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {startServer} from '../serve.mjs';
-import {launchChromium} from './browser.js';
+import {siteInBrowser} from './browser.js';
 import {SITE, siteModule} from './runs.js';
 
 const {SERIAL_TAIL} = await siteModule('serial.js');
 const WAIT = {timeout: 20000};
 
-let server;
-let browser;
-let origin;
-
-before(async () => {
-    server = await startServer(SITE, 0);
-    origin = `http://127.0.0.1:${server.address().port}/`;
-    browser = await launchChromium();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const site = siteInBrowser(SITE);
 
 // A fresh page (its own storage) with `source` as its one program, played; `speed` as the page
 // offers it.
 async function playing(source, {speed = '1', viewport} = {}) {
-    const page = await browser.newPage(viewport ? {viewport} : {});
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    await page.goto(origin);
-    await page.waitForSelector('body[data-ready="true"]', WAIT);
+    const {page, problems} = await site.open(site.origin, viewport ? {viewport} : {});
     await page.fill('#name', 'program.bf');
     await page.fill('#source', source);
     await page.selectOption('#speed', speed);
