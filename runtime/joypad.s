@@ -9,7 +9,7 @@
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl NextPresses, DropPresses
+	.globl NextPresses, DropPresses, FrameView
 	.globl FrameInterrupt     ; for the runtime bench, which counts its cycles apart
 
 	.area VBLANK_VECTOR (ABS)
@@ -25,6 +25,7 @@
 FrameInterrupt:
 	push af
 	push bc
+	call FrameView          ; first: the blank has only begun
 	ld a,#P1_DPAD
 	ldh (rP1),a
 	; The matrix needs a few reads to settle after a select.
