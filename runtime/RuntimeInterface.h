@@ -52,7 +52,7 @@ inline constexpr HramVariable HRAM_VARIABLES[] = {
     {"hJoyHeld",           1,  Access::Private, "buttons down at the frame interrupt's last poll"},
     {"hJoyPressed",        1,  Access::Private, "buttons that went down since a screen last took the presses"},
     {"hKeyboardShown",     1,  Access::Private, "LCDC_WIN_ON while the keyboard window is up, else 0: the frame interrupt applies it"},
-    {"hFrames",            1,  Access::Private, "frames begun, modulo 256"},
+    {"hFrames",            1,  Access::Private, "frames begun, modulo 256; from 0 on the keyboard's first, so that its hint bars take turns by it"},
     {"hCursorHigh",        1,  Access::Private, "map address of the console cursor: high byte"},
     {"hCursorLow",         1,  Access::Private, "map address of the console cursor: low byte; its column in the low 5 bits, 20 for a full line"},
     {"hSerialHead",        1,  Access::Private, "bytes ever put into the serial ring, modulo 256"},

@@ -11,7 +11,11 @@
 	.include "memory.inc"
 
 	.globl VramPut, VramGet, VramFill, VramClearRow, LcdOff, LcdOn, ClearBgMap
-	.globl FrameView, AwaitBeamAway
+	.globl FrameView, AwaitBeamAway, KeyboardHintBar, KeyboardHintKeys
+
+; The keyboard's hint bars take turns, each for HINT_FRAMES frames (about two seconds).
+HINT_FRAMES = 128
+	CHECK_EQUAL ^/HINT_FRAMES * 2/, 256, Check_failed_FrameView_needs_two_hint_bars_in_the_256_frames_it_counts
 
 ; VramClearRow's stores: the last ends 4 + 2 * SCREEN_COLUMNS M-cycles after the STAT reading
 ; that sees an HBlank begin, at most 8 M-cycles (one turn of its loop) after it began.
@@ -21,20 +25,59 @@
 	.area _CODE
 
 ; FrameView: called by the frame interrupt at the start of the vertical blank, before the next
-; frame is drawn: applies the console's view and the keyboard's window, and counts the frame.
-; Keeps DE and HL. Clobbers AF, BC.
+; frame is drawn: applies the console's view and the keyboard's window, counts the frame, and on
+; the keyboard's first frame and every HINT_FRAMES after it draws the hint bar whose turn it is
+; (VRAM is free until the blank ends, some 1,000 M-cycles later).
+; Keeps DE and HL, and VRAM's bank. Clobbers AF, BC.
 FrameView:
 	ldh a,(hScrollY)
 	ldh (rSCY),a
 	ldh a,(rLCDC)
+	ld c,a                  ; C = the window as the last frame showed it
 	and #0xFF - LCDC_WIN_ON
 	ld b,a
 	ldh a,(hKeyboardShown)
 	or b
 	ldh (rLCDC),a
+	and c
+	and #LCDC_WIN_ON
+	ld b,a                  ; B = LCDC_WIN_ON when the keyboard showed in the last frame too
 	ldh a,(hFrames)
 	inc a
 	ldh (hFrames),a
+	ldh a,(hKeyboardShown)
+	or a
+	ret z
+	xor b
+	jr z,1$
+	xor a                   ; the keyboard's first frame
+	ldh (hFrames),a
+1$:	ldh a,(hFrames)
+	and #HINT_FRAMES - 1
+	ret nz
+	push de
+	push hl
+	ldh a,(rVBK)
+	ld b,a
+	xor a
+	ldh (rVBK),a
+	ldh a,(hFrames)
+	and #HINT_FRAMES
+	ld de,#KeyboardHintBar
+	jr z,2$
+	ld de,#KeyboardHintKeys
+2$:	ld hl,#vWinMap
+	ld c,#SCREEN_COLUMNS
+3$:	ld a,(de)
+	inc de
+	add a,#TILE_INVERT
+	ld (hl+),a
+	dec c
+	jr nz,3$
+	ld a,b
+	ldh (rVBK),a
+	pop hl
+	pop de
 	ret
 
 ; AwaitBeamAway: waits until the beam is out of the lines B..C - 1 and at least E lines away
