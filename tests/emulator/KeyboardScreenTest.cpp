@@ -77,6 +77,26 @@ TEST_P(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
     }
 }
 
+// The keys stand in rows without a pixel between them: a key's tiles must leave their lowest
+// pixel row blank (a tail there would touch the key below), but for the last row's.
+TEST_P(KeyboardScreen, NoKeyTouchesTheKeyBelowIt) {
+    constexpr std::uint16_t TILES = 0x8000;
+    constexpr int BYTES_PER_TILE = 16;
+    constexpr int LOWEST_ROW = 7 * 2;  // its two bytes, one per bit plane
+    ScreenSession session;
+    ASSERT_EQ(startSession(session, {{"p.bf", ","}}, 2000, GetParam()), "");
+    ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
+    for (int row = 0; row < ROW_COUNT - 1; ++row) {
+        for (int key = 0; key < ROW_LENGTH[row]; ++key) {
+            for (unsigned char tile : label(KEYS[row][key])) {
+                auto lowest = static_cast<std::uint16_t>(TILES + tile * BYTES_PER_TILE + LOWEST_ROW);
+                EXPECT_EQ(readByte(session.emulator, lowest) | readByte(session.emulator, lowest + 1), 0)
+                    << "the key '" << tile << "' in row " << row << " reaches the key below";
+            }
+        }
+    }
+}
+
 // The hint bar names START and SELECT, then A and B, in turns of about two seconds; the keyboard
 // that comes back for the next line starts again with START and SELECT, whichever bar it left.
 TEST_P(KeyboardScreen, TheHintBarsTakeTurns) {
