@@ -243,10 +243,11 @@ MenuDrawPage:
 	ldh a,(rLCDC)
 	add a,a
 	jr nc,3$
-	; the first row is the frame's, and the first line past it starts the drawing
+	; the drawing starts while the beam is in the row after the first
 1$:	ldh a,(rLY)
-	cp #(MENU_FIRST_ROW + 1) * 8
-	jr nz,1$
+	sub a,#(MENU_FIRST_ROW + 1) * 8
+	cp #8
+	jr nc,1$
 	ldh a,(hFrames)
 	ld b,a
 	xor a
