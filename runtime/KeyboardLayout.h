@@ -22,10 +22,11 @@ constexpr int KEY_DELETE = 257;  // code of the delete key
 
 // One string per keyboard row, top to bottom, the keys left to right: each printable byte 32..126
 // exactly once, '\n' the newline key, '\b' the delete key (takes back the last key typed on the
-// line) and '\x04' (a terminal's end of transmission) the end-of-input key.
+// line) and '\x04' (a terminal's end of transmission) the end-of-input key. The '_' is in the
+// last row: above a key's label it would read as a line over it.
 inline constexpr std::string_view ROWS[] = {
     "ABCDEFGHIJ",  "KLMNOPQRST", "UVWXYZ.,!?", "abcdefghij", "klmnopqrst",
-    "uvwxyz:;'\"", "0123456789", "+-*/=<>()%", "[]{}#$&@^_", "\\|`~ \n\b\x04",
+    "uvwxyz:;'\"", "0123456789", "+-*/=<>()%", "[]{}#$&@^`", "\\|_~ \n\b\x04",
 };
 
 // Bytes a line can hold before its newline: the keyboard refuses more. The runtime keeps the line

@@ -1,8 +1,9 @@
 ; The runtime's 8x8 font: one byte per pixel row, top row first, bit 7 = leftmost pixel,
 ; 1 = ink. FontLoad doubles each row into both bit planes (colour 3) and also writes an
 ; inverted copy for the keyboard cursor. Glyphs sit in columns 1..5 and rows 0..6, so
-; neighbouring characters keep a blank column and row between them; g j p q y and the
-; comma use row 7 as a descender.
+; neighbouring characters keep a blank column and row between them: the tails of g j p q y
+; and of the comma and semicolon are short, within row 6, so that on the keyboard no key
+; touches the key below it.
 
 	.module font
 	.area _CODE
@@ -120,15 +121,15 @@ FontGlyphs:
 	.db 0b00010000
 	.db 0b00000000
 	.db 0b00000000
-	; 44 , a dot with a tail below the line, so that it is not taken for the period
+	; 44 , a dot with a tail to the baseline, higher than the period so that it is not taken for one
 	.db 0b00000000
 	.db 0b00000000
 	.db 0b00000000
 	.db 0b00000000
-	.db 0b00110000
 	.db 0b00110000
 	.db 0b00010000
 	.db 0b00100000
+	.db 0b00000000
 	; 45 -
 	.db 0b00000000
 	.db 0b00000000
@@ -261,9 +262,9 @@ FontGlyphs:
 	.db 0b00110000
 	.db 0b00000000
 	.db 0b00110000
-	.db 0b00110000
 	.db 0b00010000
 	.db 0b00100000
+	.db 0b00000000
 	; 60 <
 	.db 0b00001000
 	.db 0b00010000
@@ -656,10 +657,10 @@ FontGlyphs:
 	.db 0b00000000
 	.db 0b00111100
 	.db 0b01000100
-	.db 0b01000100
 	.db 0b00111100
 	.db 0b00000100
 	.db 0b00111000
+	.db 0b00000000
 	; 104 h
 	.db 0b01000000
 	.db 0b01000000
@@ -684,9 +685,9 @@ FontGlyphs:
 	.db 0b00011000
 	.db 0b00001000
 	.db 0b00001000
-	.db 0b00001000
 	.db 0b01001000
 	.db 0b00110000
+	.db 0b00000000
 	; 107 k
 	.db 0b01000000
 	.db 0b01000000
@@ -740,7 +741,7 @@ FontGlyphs:
 	.db 0b01000100
 	.db 0b01111000
 	.db 0b01000000
-	.db 0b01000000
+	.db 0b00000000
 	; 113 q
 	.db 0b00000000
 	.db 0b00000000
@@ -749,7 +750,7 @@ FontGlyphs:
 	.db 0b01000100
 	.db 0b00111100
 	.db 0b00000100
-	.db 0b00000100
+	.db 0b00000000
 	; 114 r
 	.db 0b00000000
 	.db 0b00000000
@@ -818,10 +819,10 @@ FontGlyphs:
 	.db 0b00000000
 	.db 0b01000100
 	.db 0b01000100
-	.db 0b01000100
 	.db 0b00111100
 	.db 0b00000100
 	.db 0b00111000
+	.db 0b00000000
 	; 122 z
 	.db 0b00000000
 	.db 0b00000000

@@ -8,7 +8,7 @@
 	.include "memory.inc"
 
 	.globl HintBar, HintTile
-	.globl MenuTitleBar, MenuHintBar, KeyboardHintBar, EndHintMenu, EndHintAgain
+	.globl MenuTitleBar, MenuHintBar, KeyboardHintBar, KeyboardHintKeys, EndHintMenu, EndHintAgain
 	.globl VramPut, VramSetAttributes
 
 	.area _CODE
@@ -50,11 +50,16 @@ MenuHintBar:
 	.db TILE_UP_ARROW, TILE_DOWN_ARROW
 	.ascii " choose    A run "
 	BAR_TEXT_END MenuHintBar
+; The keyboard's two bars take turns (FrameView): the buttons that end a line, then those that
+; type and take back a key.
 KeyboardHintBar:
 	.ascii " START:"
 	.db TILE_NEWLINE_KEY
 	.ascii " SELECT:END "
 	BAR_TEXT_END KeyboardHintBar
+KeyboardHintKeys:
+	.ascii " A:type    B:delete "
+	BAR_TEXT_END KeyboardHintKeys
 EndHintMenu:
 	.ascii " A: back to the menu"
 	BAR_TEXT_END EndHintMenu

@@ -16,7 +16,7 @@
 	.include "hardware.inc"
 	.include "memory.inc"
 
-	.globl NextPresses, DropPresses
+	.globl NextPresses, DropPresses, FrameView
 	.globl FrameInterrupt     ; for the runtime bench, which counts its cycles apart
 
 	; Counters modulo 256 tell a full queue from an empty one only for sizes up to 128.
@@ -39,6 +39,7 @@
 FrameInterrupt:
 	push af
 	push bc
+	call FrameView          ; first: the blank has only begun
 	ld a,#P1_DPAD
 	ldh (rP1),a
 	; The matrix needs a few reads to settle after a select.

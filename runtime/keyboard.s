@@ -16,7 +16,8 @@
 
 	.globl KeyboardDraw, KeyboardRead, KeyboardReset
 	.globl VramPut, VramGet, NextPresses, HintBar, KeyboardHintBar, VramSetAttributes
-	.globl ConsolePutByte, ConsoleNewline, ConsoleBackspace, ConsoleApplyView, MapRowAddress
+	.globl ConsolePutByte, ConsoleNewline, ConsoleBackspace, ConsoleApplyView, ConsoleCursorCell, MapRowAddress
+	.globl AwaitBeamAway
 
 ; The window (rule + key rows) must leave at least one console row above it.
 	CHECK_AT_MOST 1, CONSOLE_ROWS_ABOVE_KEYBOARD, Check_failed_the_keyboard_leaves_no_console_row
@@ -24,6 +25,11 @@
 	CHECK_AT_MOST ^/vWinMap + KEYBOARD_WINDOW_ROWS * MAP_WIDTH/, vLine, Check_failed_the_edit_line_overlaps_the_keyboard
 	CHECK_EQUAL ^/vLine & 0xFF/, 0, Check_failed_the_edit_line_needs_a_page_of_its_own
 	CHECK_AT_MOST ^/KEYBOARD_LINE_ROOM + 1/, ^/LINE_PAGE_SIZE - 1/, Check_failed_the_edit_line_and_its_newline_outgrow_the_page
+
+; The keys' first line on the screen, below the hint bar; the lines that unmarking a key, moving
+; the cursor and marking the next take at most (some 1,400 M-cycles, 12 lines, on the DMG).
+KEYS_FIRST_LINE = (CONSOLE_ROWS_ABOVE_KEYBOARD + 1) * 8
+KEY_MOVE_LINES = 16
 
 	.area _CODE
 
@@ -83,10 +89,19 @@ CursorKey:
 	ret
 
 ; MarkCursor: redraws the key under the cursor, all its columns, inverted (A = TILE_INVERT) or
-; plain (A = 0); on a colour model the inverted key in the accent, the plain one in ink.
+; plain (A = 0); on a colour model the inverted key in the accent, the plain one in ink. A key
+; made plain is the one the cursor leaves: first the beam goes away from the keys, long enough
+; for the key it comes to to be marked too, so that every frame shows one key marked.
 ; Clobbers AF, BC, DE, HL.
 MarkCursor:
-	ld c,a
+	or a
+	jr nz,0$
+	ld b,#KEYS_FIRST_LINE
+	ld c,#LY_VBLANK
+	ld e,#KEY_MOVE_LINES
+	call AwaitBeamAway
+	xor a
+0$:	ld c,a
 	ld hl,#KeyboardKeyWidths
 	call CursorEntry
 	ld a,(hl)
@@ -143,31 +158,17 @@ MarkCursor:
 ; ShowCaret and HideCaret: draw and take away the caret at the console's cursor, where the next
 ; typed key goes; on a colour model the caret is in the accent, and its cell goes back to ink for
 ; the key or the output that takes it. A full line's cursor lies past the screen's columns: there
-; it is not seen. Clobbers AF, B, HL.
+; it is not seen. Clobbers AF, B, DE, HL.
 ShowCaret:
 	ld a,#ATTR_ACCENT
 	ld b,#TILE_CARET
-	jr PutAtCursor
+	jp ConsoleCursorCell
 HideCaret:
 	CHECK_EQUAL ATTR_INK, 0, Check_failed_HideCaret_gives_ATTR_INK_as_0
 	CHECK_EQUAL TILE_BLANK, 0, Check_failed_HideCaret_gives_TILE_BLANK_as_0
 	xor a
 	ld b,a
-PutAtCursor:
-	push bc
-	ld c,a
-	ldh a,(hCursorHigh)
-	ld h,a
-	ldh a,(hCursorLow)
-	ld l,a
-	push hl
-	ld a,c
-	ld c,#1
-	call VramSetAttributes
-	pop hl
-	pop bc
-	ld a,b
-	jp VramPut
+	jp ConsoleCursorCell
 
 ; KeyboardReset: empties the edit line, for a new run. Clobbers AF.
 KeyboardReset:
@@ -210,15 +211,12 @@ EditLine:
 	xor a
 	ldh (hLineLength),a
 	ldh (hLineRead),a
-	ld a,#1
+	ld a,#LCDC_WIN_ON
 	ldh (hKeyboardShown),a
 	call ConsoleApplyView
-	ldh a,(rLCDC)
-	or #LCDC_WIN_ON
-	ldh (rLCDC),a
 	call ShowCaret
-	; Waiting is said last, with nothing left to draw: a press made from the next poll on is
-	; taken in the frame it is made.
+	; Waiting is said last, with nothing left to draw (the caret may wait for the beam): a press
+	; made from the next poll on is taken in the frame it is made.
 	ld a,#STATE_WAITING_FOR_INPUT
 	ldh (hRuntimeState),a
 ; Take the next press.
@@ -315,12 +313,9 @@ LineAppend:
 	ld a,b
 	jp VramPut
 
-; HideKeyboard: switches the window off and gives the console its full view back.
-; Clobbers AF, L.
+; HideKeyboard: switches the window off and gives the console its full view back, both from the
+; next frame on. Clobbers AF, L.
 HideKeyboard:
-	ldh a,(rLCDC)
-	and #0xFF - LCDC_WIN_ON
-	ldh (rLCDC),a
 	xor a
 	ldh (hKeyboardShown),a
 	ld a,#STATE_RUNNING

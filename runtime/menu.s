@@ -10,11 +10,17 @@
 	.globl MenuShow
 	.globl RunProgram, EntryRecord, LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses
 	.globl VramPut, VramFill, MapRowAddress, GlyphTile, VramSetAttributes
-	.globl HintBar, HintTile, MenuTitleBar, MenuHintBar
+	.globl HintBar, HintTile, MenuTitleBar, MenuHintBar, AwaitBeamAway
 
 MENU_MARK = '>'
 MENU_NO_MARK = ' '
 MENU_SELECTION = TILE_INVERT  ; added to the tiles of the selected entry's row
+; What turns a row's first cell from plain to selected and back (MenuToggleRow); the other cells,
+; glyphs or blanks, turn by MENU_SELECTION alone.
+MENU_MARK_TOGGLE = MENU_NO_MARK ^ (MENU_MARK + MENU_SELECTION)
+	CHECK_EQUAL MENU_SELECTION, 0x80, Check_failed_MenuToggleRow_needs_a_selection_of_0x80
+; The lines two rows take to turn (some 500 M-cycles on a colour model, half that on the DMG).
+MENU_MOVE_LINES = 5
 ; The list takes the rows between the title bar and the hint bar.
 MENU_FIRST_ROW = 1
 MENU_ROWS = SCREEN_ROWS - 2
@@ -41,6 +47,7 @@ MenuShow:
 	call ClearBgMap
 	xor a
 	ldh (rSCY),a
+	ldh (hScrollY),a
 	ldh (hKeyboardShown),a
 	call MenuDrawBars
 	call MenuDrawPage
@@ -80,6 +87,7 @@ MenuShow:
 	sub a,e
 	ld a,h
 	sbc a,d
+	ld b,#1                 ; the selection leaves the row below
 	jr nc,60$
 	ld d,h
 	ld e,l
@@ -106,6 +114,7 @@ MenuShow:
 	sbc a,d
 	jr nz,42$
 	ld a,l
+	ld b,#-1                ; the selection leaves the row above
 	cp #MENU_ROWS
 	jr c,60$
 42$:	inc de
@@ -116,21 +125,22 @@ MenuShow:
 	ldh (hMenuTopLow),a
 	call MenuDrawPage
 	jp 10$
-; The cursor stays on the page: its row and the rows beside it (one of them the row it left).
+; The cursor stays on the page: the selection moves from row A + B to row A, both in the same
+; vertical blank.
 60$:	call CursorListRow
+	ld c,a
+	add a,b
+	push bc
 	push af
-	call MenuDrawRow
+	ld b,#0
+	ld c,#LY_VBLANK
+	ld e,#MENU_MOVE_LINES
+	call AwaitBeamAway
 	pop af
-	push af
-	or a
-	jr z,61$
-	dec a
-	call MenuDrawRow
-61$:	pop af
-	inc a
-	cp #MENU_ROWS
-	jp nc,10$
-	call MenuDrawRow
+	call MenuToggleRow
+	pop bc
+	ld a,c
+	call MenuToggleRow
 	jp 10$
 
 ; LoadCursor: Leaves HL = menu cursor. Clobbers A.
@@ -224,15 +234,91 @@ MenuDrawBars:
 	ld a,e
 	jp HintTile
 
-; MenuDrawPage: draws all rows of the page. Clobbers AF, BC, DE, HL.
+; MenuDrawPage: draws all rows of the page. With the LCD on, every frame shows the page whole,
+; the old or the new: the rows are drawn top to bottom, each once the beam has drawn it in the
+; frame they start in, or in the next frame before the beam comes to it. That holds while a row
+; takes less than 16 lines; it takes 14 on the DMG (some 1,600 M-cycles), 13 on a colour model.
+; Clobbers AF, BC, DE, HL.
 MenuDrawPage:
+	ldh a,(rLCDC)
+	add a,a
+	jr nc,3$
+	; the drawing starts while the beam is in the row after the first
+1$:	ldh a,(rLY)
+	sub a,#(MENU_FIRST_ROW + 1) * 8
+	cp #8
+	jr nc,1$
+	ldh a,(hFrames)
+	ld b,a
 	xor a
-1$:	push af
+2$:	push af
+	push bc
+	call MenuRowAfterBeam
+	call MenuDrawRow
+	pop bc
+	pop af
+	inc a
+	cp #MENU_ROWS
+	jr nz,2$
+	ret
+3$:	xor a
+4$:	push af
 	call MenuDrawRow
 	pop af
 	inc a
 	cp #MENU_ROWS
-	jr nz,1$
+	jr nz,4$
+	ret
+
+; MenuRowAfterBeam: in the frame B (as hFrames counts), waits until the beam has drawn list row A;
+; in a later frame returns at once. Keeps A, B. Clobbers F, C.
+MenuRowAfterBeam:
+	push af
+	add a,#MENU_FIRST_ROW + 1
+	add a,a
+	add a,a
+	add a,a
+	ld c,a                  ; the line past the row
+1$:	ldh a,(hFrames)
+	cp b
+	jr nz,2$
+	ldh a,(rLY)
+	cp c
+	jr c,1$
+2$:	pop af
+	ret
+
+; MenuToggleRow: shows list row A selected if it was plain, plain if it was selected: its mark,
+; its tiles and on a colour model its attributes. Only in the vertical blank, with MENU_MOVE_LINES
+; of it left for two rows: VRAM is read and written without a wait. Clobbers AF, C, HL.
+MenuToggleRow:
+	add a,#MENU_FIRST_ROW
+	call MapRowAddress
+	ld a,(hl)
+	xor #MENU_MARK_TOGGLE
+	ld (hl+),a
+	ld c,#MENU_SELECTION
+	.rept SCREEN_COLUMNS - 1
+	ld a,(hl)
+	xor c
+	ld (hl+),a
+	.endm
+	ldh a,(hModel)
+	or a
+	ret z
+	ld a,l
+	sub a,#SCREEN_COLUMNS
+	ld l,a
+	ld a,#1
+	ldh (rVBK),a
+	ld c,#ATTR_ACCENT ^ ATTR_INK
+	.rept SCREEN_COLUMNS
+	ld a,(hl)
+	xor c
+	ld (hl+),a
+	.endm
+	xor a
+	ldh (rVBK),a
 	ret
 
 ; MenuDrawRow: draws one row of the list: mark and name of entry (top + row), or blanks past the

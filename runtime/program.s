@@ -9,7 +9,7 @@
 	.include "dispatch.inc"
 
 	.globl RunProgram, ProgramEnd, ClearTape, EntryRecord
-	.globl KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset, ConsoleNewline
+	.globl KeyboardReset, ConsoleEndLine, ConsolePrint, ConsoleReset, ConsoleNewline, ConsoleRowAway
 	.globl LcdOff, LcdOn, ClearBgMap, NextPresses, DropPresses, HintBar, EndHintMenu, EndHintAgain, MenuShow, SerialDrain
 
 	.area _CODE
@@ -202,6 +202,9 @@ ClearTape:
 ; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own and
 ; below it a hint bar, then waits for START or A to go back to the menu; with a single program,
 ; to run it again. Never returns.
+; The lines the hint bar takes to draw, some 1,300 M-cycles on the DMG, 2,800 on a colour model:
+; it is drawn whole between two frames.
+END_BAR_LINES = 16
 ProgramEnd:
 	ld sp,#STACK_TOP
 	call SerialDrain
@@ -216,7 +219,11 @@ ProgramEnd:
 	ld de,#EndHintAgain
 	jr z,1$
 	ld de,#EndHintMenu
-1$:	ldh a,(hCursorHigh)
+1$:	push de
+	ld e,#END_BAR_LINES
+	call ConsoleRowAway
+	pop de
+	ldh a,(hCursorHigh)
 	ld h,a
 	ldh a,(hCursorLow)
 	ld l,a

@@ -1,12 +1,21 @@
 ; LCD and VRAM helpers. Everything here polls LY and STAT; the interrupts (serial and frame) are
 ; held off between a STAT reading and the VRAM accesses it allows, so that the accesses stay
 ; inside the time the reading guarantees.
+;
+; The picture moves only between frames: SCY and the window's switch are written by the frame
+; interrupt (FrameView), from what the screens leave in hScrollY and hKeyboardShown; a change of
+; tiles that a frame must show whole waits until the beam is away from it (AwaitBeamAway).
 
 	.module video
 	.include "hardware.inc"
 	.include "memory.inc"
 
 	.globl VramPut, VramGet, VramFill, VramClearRow, LcdOff, LcdOn, ClearBgMap
+	.globl FrameView, AwaitBeamAway, KeyboardHintBar, KeyboardHintKeys
+
+; The keyboard's hint bars take turns, each for HINT_FRAMES frames (about two seconds).
+HINT_FRAMES = 128
+	CHECK_EQUAL ^/HINT_FRAMES * 2/, 256, Check_failed_FrameView_needs_two_hint_bars_in_the_256_frames_it_counts
 
 ; VramClearRow's stores: the last ends 4 + 2 * SCREEN_COLUMNS M-cycles after the STAT reading
 ; that sees an HBlank begin, at most 8 M-cycles (one turn of its loop) after it began.
@@ -14,6 +23,86 @@
 	CHECK_EQUAL TILE_BLANK, 0, Check_failed_VramClearRow_stores_the_zero_left_by_its_STAT_test
 
 	.area _CODE
+
+; FrameView: called by the frame interrupt at the start of the vertical blank, before the next
+; frame is drawn: applies the console's view and the keyboard's window, counts the frame, and on
+; the keyboard's first frame and every HINT_FRAMES after it draws the hint bar whose turn it is
+; (VRAM is free until the blank ends, some 1,000 M-cycles later).
+; Keeps DE and HL, and VRAM's bank. Clobbers AF, BC.
+FrameView:
+	ldh a,(hScrollY)
+	ldh (rSCY),a
+	ldh a,(rLCDC)
+	ld c,a                  ; C = the window as the last frame showed it
+	and #0xFF - LCDC_WIN_ON
+	ld b,a
+	ldh a,(hKeyboardShown)
+	or b
+	ldh (rLCDC),a
+	and c
+	and #LCDC_WIN_ON
+	ld b,a                  ; B = LCDC_WIN_ON when the keyboard showed in the last frame too
+	ldh a,(hFrames)
+	inc a
+	ldh (hFrames),a
+	ldh a,(hKeyboardShown)
+	or a
+	ret z
+	xor b
+	jr z,1$
+	xor a                   ; the keyboard's first frame
+	ldh (hFrames),a
+1$:	ldh a,(hFrames)
+	and #HINT_FRAMES - 1
+	ret nz
+	push de
+	push hl
+	ldh a,(rVBK)
+	ld b,a
+	xor a
+	ldh (rVBK),a
+	ldh a,(hFrames)
+	and #HINT_FRAMES
+	ld de,#KeyboardHintBar
+	jr z,2$
+	ld de,#KeyboardHintKeys
+2$:	ld hl,#vWinMap
+	ld c,#SCREEN_COLUMNS
+3$:	ld a,(de)
+	inc de
+	add a,#TILE_INVERT
+	ld (hl+),a
+	dec c
+	jr nz,3$
+	ld a,b
+	ldh (rVBK),a
+	pop hl
+	pop de
+	ret
+
+; AwaitBeamAway: waits until the beam is out of the lines B..C - 1 and at least E lines away
+; from its next drawing of them, so that stores made in the next E lines' time all show in
+; one frame (a line is 114 M-cycles, 228 at double speed). With the LCD off, returns at once.
+; Takes B = first line, C = the line past the last (B < C <= LY_VBLANK; B = 0, C = LY_VBLANK
+; for the whole screen), E = lines (1..B + LY_LAST - C). Clobbers AF, D.
+AwaitBeamAway:
+	ldh a,(rLCDC)
+	add a,a
+	ret nc
+	ldh a,(rLY)
+	ld d,a
+	ld a,b
+	sub a,d
+	jr nc,1$                ; the beam is above them, A lines away
+	ld a,d
+	cp c
+	jr c,AwaitBeamAway      ; in them
+	ld a,b
+	sub a,d
+	add a,#LY_LAST + 1      ; past them: A lines until the next frame comes to them
+1$:	cp e
+	jr c,AwaitBeamAway
+	ret
 
 ; VramPut: writes one byte to VRAM once the LCD lets the CPU at it.
 ; Takes A = byte, HL = VRAM address. Leaves HL + 1, A unchanged. Clobbers F, B.

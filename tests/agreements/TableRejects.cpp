@@ -61,7 +61,7 @@ constexpr std::string_view ROWS[] = {"ABCDEFGHI", REAL[1], REAL[2], REAL[3], REA
 static_assert(zorv::keyboard::checkLayout(ROWS, 254));
 #elif defined(CASE_keyboard_special_missing)
 constexpr std::string_view ROWS[] = {REAL[0], REAL[1], REAL[2], REAL[3], REAL[4],
-                                     REAL[5], REAL[6], REAL[7], REAL[8], "\\|`~ \n\b"};
+                                     REAL[5], REAL[6], REAL[7], REAL[8], "\\|_~ \n\b"};
 static_assert(zorv::keyboard::checkLayout(ROWS, 254));
 #elif defined(CASE_keyboard_control_byte)
 constexpr std::string_view ROWS[] = {"\t"};

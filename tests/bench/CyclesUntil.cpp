@@ -1,14 +1,15 @@
-// zorv_cycles_until ROM PROGRAM ADDRESS [--model dmg|cgb|agb] [--routine ROUTINE] [--apart FROM TO]: the M-cycles
+// zorv_cycles_until ROM PROGRAM ADDRESS [--model dmg|cgb|agb] [--routine ROUTINE] [--apart]: the M-cycles
 // from the start of the ROM's program number PROGRAM (the runtime's state becoming "running") until the CPU first
 // reaches ADDRESS (hexadecimal), counted instruction by instruction. Given the address of the runtime's ProgramEnd, it
 // measures the program's own work, without the wait for the serial port that comes before "[end]", and without the end
 // screen, whose LCD waits depend on where in a frame it comes. On the model given (dmg by default).
 // With --routine (hexadecimal), a next line gives the M-cycles of the first call of it on the way into the program,
 // from its first instruction until it returns (the tape's clear, say).
-// With --apart, a next line gives the M-cycles of the total spent in the interrupt handler at FROM..TO (hexadecimal,
-// TO excluded; the vector's jump to it and the interrupt's dispatch included) and how many times it ran.
+// With --apart, a next line gives the M-cycles of the total spent in the frame interrupt (from the dispatch to its
+// vector until its handler has returned, whatever it calls on the way) and how many times it ran.
 #include <mgba/core/core.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,7 +86,7 @@ bool startExactly(Emulator& emulator, int number, RoutineWatch& watch) {
 int main(int argc, char** argv) {
     const char* const usage =
         "usage: zorv_cycles_until ROM PROGRAM ADDRESS [--model dmg|cgb|agb] [--routine ROUTINE] "
-        "[--apart FROM TO]\n";
+        "[--apart]\n";
     if (argc < 4) {
         std::fputs(usage, stderr);
         return 2;
@@ -94,18 +95,14 @@ int main(int argc, char** argv) {
     std::string modelName = "dmg";
     RoutineWatch watch;
     bool handlerApart = false;
-    std::uint16_t handlerFrom = 0;
-    std::uint16_t handlerTo = 0;
     for (int i = 4; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--model" && i + 1 < argc) {
             modelName = argv[++i];
         } else if (option == "--routine" && i + 1 < argc) {
             watch.routine = hex(argv[++i]);
-        } else if (option == "--apart" && i + 2 < argc) {
+        } else if (option == "--apart") {
             handlerApart = true;
-            handlerFrom = hex(argv[++i]);
-            handlerTo = hex(argv[++i]);
         } else {
             modelName.clear();
             break;
@@ -137,10 +134,12 @@ int main(int argc, char** argv) {
     long long handlerUnits = 0;
     long long handlerRuns = 0;
     long long steps = 0;
-    // The handler's vector holds a jump to it (joypad.s), taken right after the dispatch.
-    constexpr std::uint16_t VECTOR_JUMP_END = 0x0040 + 3;
+    // The step that lands on the frame interrupt's vector is its dispatch, which pushed the return
+    // address: the handler has returned once the stack is above it again.
+    constexpr std::uint16_t FRAME_VECTOR = 0x0040;
+    constexpr long long DISPATCH_M_CYCLES = 5;
+    std::uint16_t handlerStack = 0;  // SP inside the handler's dispatch; 0 outside the handler
     while (programCounter(emulator) != address && ++steps < STEP_LIMIT) {
-        std::uint16_t pc = programCounter(emulator);
         std::int32_t before = clockNow(emulator);
         stepInstruction(emulator);
         long long took = clockUnitsBetween(before, clockNow(emulator));
@@ -148,12 +147,15 @@ int main(int argc, char** argv) {
         if (!handlerApart) {
             continue;
         }
-        bool inHandler = (pc >= handlerFrom && pc < handlerTo) || (pc >= 0x0040 && pc < VECTOR_JUMP_END);
-        if (programCounter(emulator) == 0x0040 && !inHandler) {
-            ++handlerRuns;  // this step's cycles are the dispatch
+        if (handlerStack == 0 && programCounter(emulator) == FRAME_VECTOR) {
+            // The step ran an instruction, or a halt that waited for the interrupt, then the
+            // dispatch: only the dispatch is the handler's.
+            ++handlerRuns;
+            handlerStack = readRegister(emulator, "sp");
+            handlerUnits += std::min<long long>(took, DISPATCH_M_CYCLES * unitsPerMCycle(emulator));
+        } else if (handlerStack != 0) {
             handlerUnits += took;
-        } else if (inHandler) {
-            handlerUnits += took;
+            if (readRegister(emulator, "sp") > handlerStack) handlerStack = 0;
         }
     }
     std::int32_t perMCycle = unitsPerMCycle(emulator);

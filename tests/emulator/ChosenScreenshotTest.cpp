@@ -18,9 +18,11 @@ using player::GameBoyModel;
 class ChosenScreenshot : public ::testing::TestWithParam<GameBoyModel> {
 protected:
     void SetUp() override {
-        // "A" without end: the console fills and scrolls, a new screen every few frames.
+        // Every byte value in turn, without end: the console fills and scrolls. Its screens repeat
+        // only after a multiple of 256 bytes (a screen of one letter in every cell would repeat
+        // at every row), which frames 250 and 301 are not apart on either model.
         ToolRun build = buildRom(directory.path, "test.gb",
-                                 {{"endless.bf", "++++++++[>++++++++<-]>+[.]"},
+                                 {{"endless.bf", "+>++++++++[>++++++++<-]>+<<[>>.+<<]"},
                                   {"hello.bf", "++++++++[>++++++++<-]>+.+.[-]++++++++++."},
                                   {"name.bf", "++++++++[>++++++++<-]>+.[-]++++++++++.[-],[.[-],]"}});
         ASSERT_EQ(build.status, 0) << build.out;
@@ -43,14 +45,14 @@ protected:
 };
 
 TEST_P(ChosenScreenshot, AfterAFrameAsTheFrameBudgetEndingThereShowsIt) {
-    ToolRun chosen = play({"--program", "endless.bf", "--max-frames", "400", "--screenshot-at", "300:b.png",
+    ToolRun chosen = play({"--program", "endless.bf", "--max-frames", "400", "--screenshot-at", "301:b.png",
                            "--screenshot-at", "250:a.png"});
     EXPECT_EQ(chosen.status, 3) << chosen.err;
     // Counted, the frames of the start and the end are played again: the same frames still.
     ToolRun counted =
         play({"--program", "endless.bf", "--max-frames", "400", "--cycles", "--screenshot-at", "250:c.png"});
     EXPECT_EQ(counted.status, 3) << counted.err;
-    for (const auto& [frames, file] : {std::pair{"250", "a.png"}, std::pair{"300", "b.png"}}) {
+    for (const auto& [frames, file] : {std::pair{"250", "a.png"}, std::pair{"301", "b.png"}}) {
         ToolRun budget = play({"--program", "endless.bf", "--max-frames", frames, "--screenshot", "budget.png"});
         EXPECT_EQ(budget.status, 3) << budget.err;
         EXPECT_EQ(screenshot(file).rgb, screenshot("budget.png").rgb) << "frame " << frames;

@@ -39,6 +39,8 @@ TEST_P(ConsoleScroll, EveryRowShowsOnlyItsOwnLine) {
         advanceFrame(runner);
     }
     ASSERT_EQ(runtimeState(emulator), STATE_ENDED);
+    // The view of the last lines comes with the next frame.
+    advanceFrame(runner);
     EXPECT_EQ(sink.text().size(), 600u * (21 + 2 + 2));
     // The last lines, "[end]" and the end screen's hint bar below it, in inverted tiles.
     for (int row = 0; row < CONSOLE_ROWS - 2; ++row) {

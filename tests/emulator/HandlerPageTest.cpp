@@ -16,9 +16,10 @@ constexpr long long JUMPS_BACK = 64LL * 64 * 16;
 constexpr long long BANKED_EXTRA_PER_JUMP = 8;
 
 // The cycles differ by the start-up check that picks the page (about 110 M-cycles with a next
-// program, 17 an instruction walked for the last one) and by where in a frame the program starts (its
-// one glyph and "[end]" wait for other LCD windows).
-constexpr long long START_UP_ALLOWANCE = 1000;
+// program, 17 an instruction walked for the last one) and by where in a frame the program starts:
+// its one glyph waits for the beam to leave the glyph's row, and "[end]"'s hint bar for the view
+// to be shown, up to a frame (17,556 M-cycles), still far below the banked page's extra cost.
+constexpr long long START_UP_ALLOWANCE = 17556;
 
 struct Layout {
     std::string name;

@@ -1,7 +1,11 @@
-// The keyboard as the runtime draws it, read back from the window map: the hint bar, then every
+// The keyboard as the runtime draws it, read back from the window map: the hint bars, then every
 // key at the column the layout gives it, with its whole label, and the cursor key inverted in all
 // its columns, wide keys too.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ConsoleScreen.h"
 #include "KeyboardKeys.h"
@@ -71,6 +75,60 @@ TEST_P(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
                 << "key row " << row << ", the cursor at " << cursor.row << "," << cursor.column;
         }
     }
+}
+
+// The keys stand in rows without a pixel between them: a key's tiles must leave their lowest
+// pixel row blank (a tail there would touch the key below), but for the last row's.
+TEST_P(KeyboardScreen, NoKeyTouchesTheKeyBelowIt) {
+    constexpr std::uint16_t TILES = 0x8000;
+    constexpr int BYTES_PER_TILE = 16;
+    constexpr int LOWEST_ROW = 7 * 2;  // its two bytes, one per bit plane
+    ScreenSession session;
+    ASSERT_EQ(startSession(session, {{"p.bf", ","}}, 2000, GetParam()), "");
+    ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
+    for (int row = 0; row < ROW_COUNT - 1; ++row) {
+        for (int key = 0; key < ROW_LENGTH[row]; ++key) {
+            for (unsigned char tile : label(KEYS[row][key])) {
+                auto lowest = static_cast<std::uint16_t>(TILES + tile * BYTES_PER_TILE + LOWEST_ROW);
+                EXPECT_EQ(readByte(session.emulator, lowest) | readByte(session.emulator, lowest + 1), 0)
+                    << "the key '" << tile << "' in row " << row << " reaches the key below";
+            }
+        }
+    }
+}
+
+// The hint bar names START and SELECT, then A and B, in turns of about two seconds; the keyboard
+// that comes back for the next line starts again with START and SELECT, whichever bar it left.
+TEST_P(KeyboardScreen, TheHintBarsTakeTurns) {
+    const std::string lineEnds = inverted(" START:\x01 SELECT:END ");
+    const std::string keys = inverted(" A:type    B:delete ");
+    ScreenSession session;
+    // Between its two reads the program computes for some frames: the keyboard is gone meanwhile.
+    ASSERT_EQ(startSession(session, {{"p.bf", ",>" + std::string(16, '+') + "[>-[+-+-+-+--]<-]<,"}}, 2000, GetParam()),
+              "");
+    ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
+    FrameRunner& runner = *session.runner;
+    // The frames each bar shows, in the order they come.
+    std::vector<std::pair<std::string, int>> turns;
+    while (turns.size() < 3 && !outOfFrames(runner)) {
+        advanceFrame(runner);
+        std::string bar = windowRow(session.emulator, 0);
+        if (turns.empty() || turns.back().first != bar) turns.emplace_back(bar, 0);
+        ++turns.back().second;
+    }
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_EQ(turns[0].first, lineEnds);
+    EXPECT_EQ(turns[1].first, keys);
+    EXPECT_EQ(turns[2].first, lineEnds);
+    EXPECT_GE(turns[1].second, 100) << "a bar shows for about two seconds";
+    EXPECT_LE(turns[1].second, 150);
+    // Back to A and B, then the line ends: the next line's keyboard names START and SELECT.
+    while (windowRow(session.emulator, 0) != keys && !outOfFrames(runner)) advanceFrame(runner);
+    ASSERT_TRUE(press(runner, BUTTON_START));
+    ASSERT_EQ(runtimeState(session.emulator), STATE_RUNNING);
+    ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
+    advanceFrame(runner);
+    EXPECT_EQ(windowRow(session.emulator, 0), lineEnds);
 }
 
 ON_EVERY_MODEL(KeyboardScreen);

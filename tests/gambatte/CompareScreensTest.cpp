@@ -67,7 +67,7 @@ TEST_P(CompareScreens, KeyboardWhileShown) {
     BothScreens screens = afterMgba(typingSteps("x\n") + Steps{keyboardShownWait()});
     // The hints above the keys, the keys apart from each other, the space key and whole labels.
     EXPECT_TRUE(shows(screens.gambatte, {"Name? x", "START:↵ SELECT:END", "A B C D E F G H I J", "u v w x y z : ; ' \"",
-                                         "\\ | ` ~ ␣ ↵ DEL END"}));
+                                         "\\ | _ ~ ␣ ↵ DEL END"}));
     const std::vector<int>& tiles = screens.gambatte.cells.tiles;
     EXPECT_EQ(std::count(tiles.begin(), tiles.end(), 'x' + 128), 1) << "the cursor should be on x";
     constexpr int CARET = 5;

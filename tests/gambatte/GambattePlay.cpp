@@ -31,31 +31,37 @@ ScreenCells currentCells(const LibretroCore& core) {
     return readCells(shadesOf(core.rgb), readTileSet(core.videoRam));
 }
 
+struct Budget {
+    long maxFrames;
+    const FrameWatch& watch;
+};
+
 // Runs `count` frames with `buttons` held; false when the budget ran out first.
-bool hold(LibretroCore& core, std::uint32_t buttons, long count, long maxFrames) {
+bool hold(LibretroCore& core, std::uint32_t buttons, long count, const Budget& budget) {
     core.buttons = joypadBits(buttons);
     for (long i = 0; i < count; ++i) {
-        if (core.frames >= maxFrames) return false;
+        if (core.frames >= budget.maxFrames) return false;
         runFrame(core);
+        if (budget.watch) budget.watch(currentCells(core), core.frames);
     }
     core.buttons = 0;
     return true;
 }
 
-bool runStep(LibretroCore& core, const Step& step, long maxFrames) {
+bool runStep(LibretroCore& core, const Step& step, const Budget& budget) {
     switch (step.kind) {
         case StepKind::Frames:
-            return hold(core, 0, step.count, maxFrames);
+            return hold(core, 0, step.count, budget);
         case StepKind::Press:
             for (long i = 0; i < step.count; ++i) {
-                if (!hold(core, step.buttons, HOLD_FRAMES, maxFrames) || !hold(core, 0, RELEASE_FRAMES, maxFrames)) {
+                if (!hold(core, step.buttons, HOLD_FRAMES, budget) || !hold(core, 0, RELEASE_FRAMES, budget)) {
                     return false;
                 }
             }
             return true;
         case StepKind::Wait:
             while (!showsText(currentCells(core), step.text)) {
-                if (!hold(core, 0, 1, maxFrames)) return false;
+                if (!hold(core, 0, 1, budget)) return false;
             }
             return true;
     }
@@ -82,7 +88,7 @@ Steps operator+(Steps first, const Steps& then) {
 }
 
 GambatteRun playOnGambatte(const std::string& romPath, const Steps& steps, const std::string& hardwareMode,
-                           long maxFrames) {
+                           long maxFrames, const FrameWatch& watch) {
     GambatteRun run;
     LibretroCore core;
     core.hardwareMode = hardwareMode;
@@ -91,7 +97,7 @@ GambatteRun playOnGambatte(const std::string& romPath, const Steps& steps, const
     if (run.error.empty()) {
         run.finished = true;
         for (std::size_t i = 0; i < steps.size() && run.finished; ++i) {
-            run.finished = runStep(core, steps[i], maxFrames);
+            run.finished = runStep(core, steps[i], Budget{maxFrames, watch});
             if (!run.finished) {
                 std::string what = steps[i].kind == StepKind::Wait ? "waiting for \"" + steps[i].text + "\"" : "a step";
                 run.stopped = what + " (step " + std::to_string(i + 1) + ") when the " + std::to_string(maxFrames) +

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,13 @@ struct GambatteRun {
     std::vector<std::uint8_t> tileData;  // TILE_DATA_SIZE bytes from 0x8000 at the end
 };
 
-// Plays the ROM at `romPath` on the `hardwareMode` (GB, GBC or GBA) for at most `maxFrames`.
+// What a run shows after each of its frames: the screen read with the tiles then in video RAM.
+using FrameWatch = std::function<void(const ScreenCells& cells, long frame)>;
+
+// Plays the ROM at `romPath` on the `hardwareMode` (GB, GBC or GBA) for at most `maxFrames`, and
+// shows `watch`, when given, every frame.
 GambatteRun playOnGambatte(const std::string& romPath, const Steps& steps, const std::string& hardwareMode,
-                           long maxFrames);
+                           long maxFrames, const FrameWatch& watch = {});
 
 // The screen of the run's last frame, read with the tiles it left in video RAM.
 ScreenCells cellsOf(const GambatteRun& run);
