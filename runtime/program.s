@@ -109,7 +109,7 @@ EntryRecord:
 ; does: about 60 M-cycles. The last program lies in one bank unless the image has a code bank
 ; after it: the fixer pads the image with zero bytes to 2 << (ROM size code) banks, and a code
 ; bank starts with two bytes that are not both zero (an OP_RIGHT is never followed by another:
-; the compiler folds runs). About 100 M-cycles.
+; the compiler folds runs). About 70 M-cycles.
 ; Takes HL = 0-based program index, DE = its first instruction in bank hBank.
 ; Leaves carry set when the code lies in one bank, DE unchanged. Clobbers AF, HL.
 CodeInOneBank:
