@@ -106,10 +106,11 @@ EntryRecord:
 ; the handler page whose loop jumps ignore banks. The image has several code banks. The programs
 ; lie one after another, and a program that goes on into the next bank has a bank switch before
 ; its OP_END. So a program with a next one lies in one bank exactly when the next one's entry
-; does: about 60 M-cycles. The last program lies in one bank unless the image has a code bank
-; after it: the fixer pads the image with zero bytes to 2 << (ROM size code) banks, and a code
-; bank starts with two bytes that are not both zero (an OP_RIGHT is never followed by another:
-; the compiler folds runs). About 70 M-cycles.
+; does: about 60 M-cycles. The last program, alone, fills every code bank of the image. Else it
+; lies in one bank unless the image has a code bank after its first: the fixer pads the image
+; with zero bytes to 2 << (ROM size code) banks, and a code bank starts with two bytes that are
+; not both zero (an OP_RIGHT is never followed by another: the compiler folds runs). About 70
+; M-cycles.
 ; Takes HL = 0-based program index, DE = its first instruction in bank hBank.
 ; Leaves carry set when the code lies in one bank, DE unchanged. Clobbers AF, HL.
 CodeInOneBank:
@@ -133,8 +134,11 @@ CodeInOneBank:
 	ret z
 	ccf
 	ret
-	; The last program: is bank hBank + 1 in the image, and code?
-2$:	ldh a,(hBank)
+	; The last program: alone, it fills every code bank of the image; else is bank hBank + 1 in
+	; the image, and code?
+2$:	or l
+	ret z
+	ldh a,(hBank)
 	inc a
 	scf
 	ret z
