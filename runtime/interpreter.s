@@ -1,5 +1,5 @@
-; The bytecode interpreter: the handler pages, one handler per opcode, the loops done in one pass,
-; and the colour models' tape crossings. RunProgram (program.s) picks a page and sets up the
+; The bytecode interpreter: the handler pages, one handler per opcode, simple loops done in one
+; pass, and the colour models' tape crossings. RunProgram (program.s) picks a page and sets up the
 ; registers.
 ;
 ; Register conventions while a program runs:
@@ -38,17 +38,18 @@
 ;   There + - < > and their runs keep the page, `[` entering an inner loop too (it is the loop
 ;   whose first round this now is); anything else leaves for the page before (`[` skipping, `]`
 ;   leaving, `[-]`, `.`, `,`, a bank switch). A `]` jumping back on a first-round page thus ends
-;   a round of nothing but + - < > and their runs: it stacks the cell pointer, the start cell's
-;   value (and the WRAM bank) and runs the second round on the second-round page.
+;   a round of nothing but + - < > and their runs. Unless the start cell holds 1 or 2, it stacks
+;   the cell pointer, the start cell's value (and the WRAM bank) and runs the second round on
+;   the second-round page.
 ; - That round's `]` knows: the pointer back where it was (in the same WRAM bank), and the start
 ;   cell one less or one more than a round before, make the loop simple; then the last-rounds
 ;   page walks the body once more, adding n * rounds for each +n, and the loop is done.
 ; - A loop that is not simple runs its other rounds the plain way. What that costs: one M-cycle
-;   for the page change at each `[` entering and one more at the first instruction of its body
-;   that is no + - < >, and only where a first round ends in a jump back, the stacking and the
-;   second round's test (the runtime bench measures them).
-; Every way out of the first-round, second-round and last-rounds pages goes back to the page the
-; loop was entered from, whose high byte is one less than the first-round page's. The stack holds
+;   for the page change at each `[` entering, one more where its first instruction that is no
+;   + - < > is a `[-]`, a `[` skipping or a bank switch, and only where a first round ends in a
+;   jump back, the stacking and the second round's test (the runtime bench measures them).
+; Every way out of the first-round, second-round and last-rounds pages goes to the family's page,
+; whose high byte is one less than the first-round page's. The stack holds
 ; what the second and last rounds need (HRAM holds nothing of them): 4 bytes, 6 on a colour model.
 
 	.module interpreter
