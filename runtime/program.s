@@ -119,7 +119,10 @@ CodeInOneBank:
 	jr nz,1$
 	ldh a,(hEntryLastHigh)
 	cp h
-	jr z,2$
+	jr nz,1$
+	or l
+	ret z
+	jr 2$
 1$:	inc hl
 	push de
 	call EntryRecord
@@ -134,11 +137,8 @@ CodeInOneBank:
 	ret z
 	ccf
 	ret
-	; The last program: alone, it fills every code bank of the image; else is bank hBank + 1 in
-	; the image, and code?
-2$:	or l
-	ret z
-	ldh a,(hBank)
+	; The last program, not alone: is bank hBank + 1 in the image, and code?
+2$:	ldh a,(hBank)
 	inc a
 	scf
 	ret z
