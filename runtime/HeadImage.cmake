@@ -34,12 +34,12 @@ add_custom_command(
   DEPENDS ${ZORV_GENERATED_DIR}/agreements.js
   VERBATIM)
 
-# Link order puts the header first; _CODE follows the two handler pages (0x0200..0x03FF), the
-# opcode length table (0x0400..0x04FF) and the two pages for the colour models (0x0500..0x06FF).
+# Link order puts the header first; _CODE follows the sixteen handler pages (0x0200..0x11FF, in
+# memory.inc).
 # The order of the sources places each one's _CODE, so moving a routine moves the image's bytes.
 set(RUNTIME_SOURCES header.s interpreter.s program.s console.s serial.s keyboard.s menu.s hints.s video.s joypad.s colour.s font.s)
 set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc dispatch.inc ${GENERATED_INCLUDES})
-set(RUNTIME_CODE_BASE 0x0700)
+set(RUNTIME_CODE_BASE 0x1200)
 set(HEAD_IMAGE ${ZORV_BIN_DIR}/head.gb.bin)
 set(OBJECT_DIR ${CMAKE_CURRENT_BINARY_DIR}/objects)
 file(MAKE_DIRECTORY ${OBJECT_DIR})

@@ -76,7 +76,6 @@ RunProgram:
 	jr nc,3$
 2$:	ld h,#HANDLER_PAGE_ONE_BANK
 	; A colour model's tape has its own pages, at one distance from the DMG's.
-	CHECK_EQUAL HANDLER_PAGE_BANKED_COLOUR, ^/HANDLER_PAGE_BANKED + HANDLER_PAGES_COLOUR/, Check_failed_RunProgram_needs_the_colour_pages_at_one_distance
 3$:	ldh a,(hModel)
 	or a
 	jr z,4$
@@ -103,15 +102,15 @@ EntryRecord:
 	add hl,de
 	ret
 
-; CodeInOneBank: tells whether a program's code lies in the selected bank, so that it can run
-; on the handler page whose loop jumps ignore banks. The image has several code banks. The
-; programs lie one after another, and a program that goes on into the next bank has a bank
-; switch before its OP_END. So the next program's entry lies in the same bank exactly when this
-; one's OP_END does: about 60 M-cycles. The last program has no next. Alone, it fills every
-; code bank of the image. Else its instructions are walked by their lengths (17 M-cycles each),
-; and its OP_END comes first unless a bank switch leads on (then only zero bytes follow to the
-; end of the bank: the walk leaves the bank window). A byte that is no opcode stops the walk
-; too, with the answer "no".
+; CodeInOneBank: tells whether a program's code lies in the selected bank, so that it can run on
+; the handler page whose loop jumps ignore banks. The image has several code banks. The programs
+; lie one after another, and a program that goes on into the next bank has a bank switch before
+; its OP_END. So a program with a next one lies in one bank exactly when the next one's entry
+; does: about 60 M-cycles. The last program, alone, fills every code bank of the image. Else it
+; lies in one bank unless the image has a code bank after its first: the fixer pads the image
+; with zero bytes to 2 << (ROM size code) banks, and a code bank starts with two bytes that are
+; not both zero (an OP_RIGHT is never followed by another: the compiler folds runs). About 70
+; M-cycles.
 ; Takes HL = 0-based program index, DE = its first instruction in bank hBank.
 ; Leaves carry set when the code lies in one bank, DE unchanged. Clobbers AF, HL.
 CodeInOneBank:
@@ -138,41 +137,39 @@ CodeInOneBank:
 	ret z
 	ccf
 	ret
-2$:	push de
-	ld h,#OPCODE_LENGTH_PAGE
-3$:	ld a,(de)
-	cp #OP_END
-	jr z,5$
-	ld l,a
-	ld a,(hl)
-	or a
-	jr z,4$
-	add a,e
-	ld e,a
-	jr nc,3$
-	inc d
-	; The bank window ends at 0x8000, the first address with bit 7 set.
-	bit 7,d
-	jr z,3$
-4$:	pop de
-	and a
-	ret
-5$:	pop de
+	; The last program, not alone: is bank hBank + 1 in the image, and code?
+2$:	ldh a,(hBank)
+	inc a
 	scf
+	ret z
+	ld l,a
+	ld a,(CARTRIDGE_ROM_SIZE)
+	inc a
+	ld h,a
+	ld a,l
+3$:	srl a
+	dec h
+	jr nz,3$
+	or a
+	scf
+	ret nz
+	ld a,l
+	ld (rROMB),a
+	ld hl,#BANK_WINDOW
+	ld a,(hl+)
+	or (hl)
+	ldh a,(hBank)
+	ld (rROMB),a
+	scf
+	ret z
+	ccf
 	ret
 
-	CHECK_EQUAL ^/BANK_WINDOW + BANK_SIZE/, 0x8000, Check_failed_CodeInOneBank_needs_the_bank_window_to_end_at_0x8000
-
-; The walk's table: the length of each byte value as an opcode, 0 where it is no opcode.
-	.area OPCODE_LENGTHS (ABS)
-	.org OPCODE_LENGTH_PAGE * 0x100
-OpcodeLengths:
-	OPCODE_LENGTHS
-
-	.area _CODE
+	CHECK_EQUAL OP_RIGHT, 0, Check_failed_CodeInOneBank_needs_OP_RIGHT_to_be_0
 
 ; ClearTape: sets every tape cell to 0: on the DMG WRAM, on a colour model banks 7..2 at the
-; window, then bank 1 with bank 0 below it, which leaves SVBK at 1 for cell 0.
+; window, then bank 1 with bank 0 below it, which leaves SVBK at 1 for cell 0. 2.1 M-cycles a
+; cell: 17,000 on the DMG, 68,000 on a colour model.
 ; Clobbers AF, D, HL.
 ClearTape:
 	ld d,#1
@@ -188,16 +185,18 @@ ClearTape:
 	jr z,3$
 	ld hl,#TAPE_WINDOW
 3$:	xor a
-2$:	ld (hl+),a
+2$:	.rept CLEAR_STORES
 	ld (hl+),a
-	ld (hl+),a
-	ld (hl+),a
+	.endm
 	; The tape ends at 0xE000, the first address with bit 5 of the high byte set.
 	bit 5,h
 	jr z,2$
 	dec d
 	jr nz,1$
 	ret
+
+CLEAR_STORES = 64
+	CHECK_EQUAL ^/0x1000 % CLEAR_STORES/, 0, Check_failed_ClearTape_stores_a_whole_number_of_times_a_bank
 
 ; ProgramEnd: once the serial port has sent every byte, shows "[end]" on a line of its own and
 ; below it a hint bar, then waits for START or A to go back to the menu; with a single program,

@@ -1,7 +1,7 @@
 // A program whose code lies in one bank runs on the handler page whose loop jumps ignore banks,
 // wherever it lies in a ROM of several banks: it takes the same cycles as alone in a ROM of one
-// bank, give or take the check at its start. On the page for programs that span banks each of
-// its 69,000 jumps back would take 8 M-cycles more.
+// bank, give or take the check at its start. On the page for programs that span banks each of its
+// 1,000 skipped loops would take 8 M-cycles more.
 #include <gtest/gtest.h>
 
 #include "RomBuilds.h"
@@ -9,17 +9,17 @@
 namespace zorv::emulator {
 namespace {
 
-// Three nested counting loops, 64 x 64 x 16 rounds, then "A" out of the first cell (zero again).
-const std::string LOOPS = "++++++++[>++++++++<-]>[>++++++++[>++++++++<-]>[>++++++++++++++++[>+<-]<-]<<-]<" +
+// 1,000 loops skipped (9,000 bytes of code), three nested counting loops, 64 x 64 x 16 rounds,
+// then "A" out of the first cell (zero again).
+const std::string LOOPS = repeat("[>]", 1000) +
+                          "++++++++[>++++++++<-]>[>++++++++[>++++++++<-]>[>++++++++++++++++[>+<-]<-]<<-]<" +
                           std::string(65, '+') + ".";
-constexpr long long JUMPS_BACK = 64LL * 64 * 16;
-constexpr long long BANKED_EXTRA_PER_JUMP = 8;
+constexpr long long SKIPS = 1000;
+constexpr long long BANKED_EXTRA_PER_SKIP = 8;
 
-// The cycles differ by the start-up check that picks the page (about 110 M-cycles with a next
-// program, 17 an instruction walked for the last one) and by where in a frame the program starts:
-// its one glyph waits for the beam to leave the glyph's row, and "[end]"'s hint bar for the view
-// to be shown, up to a frame (17,556 M-cycles), still far below the banked page's extra cost.
-constexpr long long START_UP_ALLOWANCE = 17556;
+// The cycles differ by the start-up check that picks the page (about 100 M-cycles) and by where in
+// a frame the program starts (its one glyph and "[end]" wait for other LCD windows).
+constexpr long long START_UP_ALLOWANCE = 1000;
 
 struct Layout {
     std::string name;
@@ -33,8 +33,12 @@ std::vector<Layout> layouts() {
     NamedSource bankFiller{"filler.bf", oneByteInstructions(16381)};
     NamedSource acrossBanks{"across.bf", repeat("+>", 10000)};
     NamedSource after{"after.bf", "+."};
+    NamedSource secondFiller{"filler2.bf", oneByteInstructions(16381)};
     return {
+        // The image is padded with a bank of zeros after bank 2.
         {"last_program_entered_by_a_bank_switch", {bankFiller, loops}},
+        // Banks 1 to 3 make a ROM of 64 KiB: no bank follows.
+        {"last_program_in_the_last_bank", {bankFiller, secondFiller, loops}},
         {"between_programs_in_bank_2", {acrossBanks, loops, after}},
         {"first_of_two_in_bank_1", {loops, acrossBanks}},
     };
@@ -54,7 +58,7 @@ TEST(HandlerPage, OneBankProgramsInSeveralBanksCostWhatTheyCostAlone) {
         EXPECT_EQ(several.run.out, "A") << layout.name;
         EXPECT_NEAR(several.cycles, alone.cycles, START_UP_ALLOWANCE)
             << layout.name << ": on the banked page it would take about "
-            << alone.cycles + JUMPS_BACK * BANKED_EXTRA_PER_JUMP;
+            << alone.cycles + SKIPS * BANKED_EXTRA_PER_SKIP;
     }
 }
 

@@ -104,8 +104,10 @@ TEST_P(KeyboardScreen, TheHintBarsTakeTurns) {
     const std::string keys = inverted(" A:type    B:delete ");
     ScreenSession session;
     // Between its two reads the program computes for some frames: the keyboard is gone meanwhile.
-    ASSERT_EQ(startSession(session, {{"p.bf", ",>" + std::string(16, '+') + "[>-[+-+-+-+--]<-]<,"}}, 2000, GetParam()),
-              "");
+    // Its inner loop clears a cell each round, so that it runs round by round.
+    ASSERT_EQ(
+        startSession(session, {{"p.bf", ",>" + std::string(16, '+') + "[>-[+-+-+-->[-]<]<-]<,"}}, 2000, GetParam()),
+        "");
     ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
     FrameRunner& runner = *session.runner;
     // The frames each bar shows, in the order they come.

@@ -203,9 +203,12 @@ TEST_P(LineEditing, APressTheRuntimeMissedIsMadeAgain) {
 // one or two frames before it.
 TEST_P(LineEditing, APressTheRuntimeTookLateIsNotMadeAgain) {
     // Computes for some ten frames (five at double speed), then reads a byte, prints it, clears it
-    // (so that an end of input prints a 0), and does the same once more.
+    // (so that an end of input prints a 0), and does the same once more. The inner loop clears a
+    // cell each round, so that it runs round by round (a loop of moves and adds alone is done in
+    // one pass).
     ASSERT_EQ(
-        buildRom(directory.path, "test.gb", {{"p.bf", "++++++++++[>" + repeat("+", 255) + "[>+<-]<-],.[-],."}}).status,
+        buildRom(directory.path, "test.gb", {{"p.bf", "++++++++++[>" + repeat("+", 255) + "[>+>[-]<<-]<-],.[-],."}})
+            .status,
         0);
     ASSERT_EQ(startEmulator(emulator, test::readFile(directory.file("test.gb")), "test.gb", GetParam()), "");
     runner = std::make_unique<FrameRunner>(FrameRunner{.emulator = emulator, .output = sink.file, .maxFrames = 20000});

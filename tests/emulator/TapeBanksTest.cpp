@@ -29,8 +29,8 @@ constexpr std::uint16_t WRAM_START = 0xC000;
 constexpr std::uint16_t WRAM_END = 0xE000;
 constexpr std::uint16_t WRAM_WINDOW = 0xD000;  // banks 1..7, chosen by SVBK
 constexpr std::uint16_t SVBK = 0xFF70;
-constexpr std::uint16_t HANDLER_PAGES_START = 0x0200;  // the four handler pages and the length table
-constexpr std::uint16_t HANDLER_PAGES_END = 0x0700;
+constexpr std::uint16_t HANDLER_PAGES_START = 0x0200;  // the sixteen handler pages (runtime/memory.inc)
+constexpr std::uint16_t HANDLER_PAGES_END = 0x1200;
 
 struct Watch {
     std::uint8_t (*load8)(SM83Core*, std::uint16_t) = nullptr;

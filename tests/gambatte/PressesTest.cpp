@@ -38,10 +38,12 @@ TEST_P(Presses, SecondStartIsTakenWhereverItFallsAgainstTheKeyboardsReturn) {
     }
 }
 
-// Computes for some 2.3 s (1.2 s at the colour models' double speed), then reads a byte and prints it.
+// Computes for some 2.9 s (1.4 s at the colour models' double speed), then reads a byte and prints
+// it. The innermost loop clears a cell each round, so that it runs round by round: a loop of moves
+// and adds alone would be done in one pass, and the keyboard would come at once.
 std::string computesThenReadsAByte() {
     auto pluses = [](int count) { return std::string(static_cast<std::size_t>(count), '+'); };
-    return pluses(5) + "[>" + pluses(50) + "[>" + pluses(130) + "[>+<-]<-]<-],.";
+    return pluses(5) + "[>" + pluses(50) + "[>" + pluses(130) + "[>+>[-]<<-]<-]<-],.";
 }
 
 // Type-ahead: LEFT twice while the program computes (held at frames 40 to 42 and 49 to 51, let go
