@@ -122,9 +122,11 @@ console.log(`page: endless output at 1x: ${early.toFixed(1)} frames a second in 
             `${late.toFixed(1)} at 40-45 s (the serial box holds ${(await endless.textContent('#serial')).length} characters)`);
 await endless.close();
 
-// 255 x 255 x 20 turns of a loop (about 57 s of Game Boy time), then "2": from Play (built
-// already) to the "2", at 16x and at the fastest speed, twice each in turn.
-const computing = await playing('-[>-[>' + '+'.repeat(20) + '[>+<-]<-]<-]' + '+'.repeat(50) + '.', '1');
+// 255 x 255 x 15 turns of a loop (about a minute of Game Boy time), then "2": from Play (built
+// already) to the "2", at 16x and at the fastest speed, twice each in turn. The innermost loop
+// clears a cell each round, so that the runtime runs it round by round (a loop of moves and adds
+// alone is done in one pass).
+const computing = await playing('-[>-[>' + '+'.repeat(15) + '[>+>[-]<<-]<-]<-]' + '+'.repeat(50) + '.', '1');
 const ends = {'16': [], Infinity: []};
 for (let round = 0; round < 2; round += 1) {
     for (const speed of Object.keys(ends)) {
@@ -137,7 +139,8 @@ for (let round = 0; round < 2; round += 1) {
     }
 }
 const best = (times) => Math.min(...times);
-console.log(`page: a compute of about 57 s of Game Boy time ends in ${best(ends['16']).toFixed(2)} s at 16x, ` +
+const gameBoySeconds = Number(await computing.getAttribute('#clock', 'data-frames')) / 59.73;
+console.log(`page: a compute of ${gameBoySeconds.toFixed(1)} s of Game Boy time ends in ${best(ends['16']).toFixed(2)} s at 16x, ` +
             `in ${best(ends.Infinity).toFixed(2)} s at the fastest speed ` +
             `(${(best(ends['16']) / best(ends.Infinity)).toFixed(2)} times sooner; best of 2)`);
 await computing.close();
