@@ -41,4 +41,7 @@ for (const file of ['zorvBuildPage.js', 'zorvBuildPage.wasm', 'zorvKeyPlan.wasm'
 copy(path.join(wasmboy, 'dist/core/getWasmBoyWasmCore.esm.js'), path.join(out, 'vendor/wasmboy/getWasmBoyWasmCore.esm.js'));
 copy(path.join(wasmboy, 'LICENSE'), path.join(out, 'vendor/wasmboy/LICENSE'));
 copy(path.join(moduleDir, 'agreements.js'), path.join(out, 'js/agreements.js'));
+// The page's modules are ES modules, which node (the tests and the bench import them from here)
+// would otherwise load as CommonJS, out of web/'s package.json's reach: node 18 does.
+fs.writeFileSync(path.join(out, 'js/package.json'), '{"type": "module"}\n');
 copyExamples();
