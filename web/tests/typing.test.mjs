@@ -9,7 +9,7 @@ import {describe, test} from 'node:test';
 import {SITE, siteModule} from './runs.js';
 
 const {H_BUTTON_EVENTS, H_KEYBOARD_COLUMN, H_KEYBOARD_ROW, H_RUNTIME_STATE, STATES} = await siteModule('agreements.js');
-const {loadKeyPlanner} = await siteModule('keyplan.js');
+const {loadKeyPlanner, planKey} = await siteModule('keyplan.js');
 const {createTypist, typeKey, typedFrame, typingButtons} = await siteModule('typing.js');
 
 const planner = await loadKeyPlanner(fs.readFileSync(path.join(SITE, 'zorvKeyPlan.wasm')));
@@ -126,9 +126,8 @@ describe('the page types each key once', () => {
 // A byte whose key is at row 0, column 0: the plan from there, holding nothing, is one A.
 function planKey0() {
     for (let byte = 32; byte < 127; byte += 1) {
-        const plan = planner.exports.zorv_plan_key(0, 0, 0, byte);
-        const frames = new Uint8Array(planner.exports.memory.buffer, planner.exports.zorv_plan_frames(), plan);
-        if (plan === 1 && frames[0] === planner.masks.a) return byte;
+        const plan = planKey(planner, {row: 0, column: 0}, 0, byte);
+        if (plan.length === 1 && plan[0] === planner.masks.a) return byte;
     }
     throw new Error('no key at row 0, column 0');
 }
