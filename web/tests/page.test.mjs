@@ -8,12 +8,11 @@ import path from 'node:path';
 import url from 'node:url';
 import {describe, test} from 'node:test';
 
-import {siteInBrowser} from './browser.js';
+import {WAIT, pageReady, siteInBrowser, typeProgram} from './browser.js';
 import {BUILD_DIR, ROOT, SITE, WEB_DIR, example, programNameInRom, runNative, siteModule} from './runs.js';
 
 const {KEY_BUTTONS} = await siteModule('joypad.js');
 const {programsToFragment} = await siteModule('share.js');
-const WAIT = {timeout: 20000};
 // The computer's key for each button, as the page maps them.
 const BUTTON_KEYS = Object.fromEntries(Object.entries(KEY_BUTTONS).map(([key, button]) => [button.toUpperCase(), key]));
 
@@ -33,12 +32,6 @@ const PALETTE_GROUND = fs.readFileSync(path.join(ROOT, 'runtime/colour.s'), 'lat
     .match(/^Palettes:\n(?:\t;.*\n)*\tCOLOUR (\d+), (\d+), (\d+)$/m).slice(1).map(Number);
 
 const site = siteInBrowser(SITE);
-
-// Replaces the selected program with `name` and `text`, as typed into the editor.
-async function typeProgram(page, name, text) {
-    await page.fill('#name', name);
-    await page.fill('#source', text);
-}
 
 function nativeRun(programs) {
     const files = Object.fromEntries(programs.map(({name, text}) => [name, text]));
@@ -148,20 +141,19 @@ describe('the playground page', () => {
     test('edits come back on reload, and a link sits beside them without losing them', async () => {
         const context = await site.browser.newContext();
         const page = await context.newPage();
-        const ready = () => page.waitForSelector('body[data-ready="true"]', WAIT);
         await page.goto(site.origin);
-        await ready();
+        await pageReady(page);
         await typeProgram(page, 'kept.bf', '+++.');
         await page.click('#new');
         await page.fill('#source', '-.');
         await page.reload();
-        await ready();
+        await pageReady(page);
         assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bf');
         assert.equal(await page.inputValue('#source'), '+++.');
         assert.equal(await page.isVisible('#link-note'), false);
         const link = site.origin + (await programsToFragment([{name: 'linked.bf', text: ','}, {name: 'kept.bf', text: 'theirs'}]));
         await page.goto(link);
-        await ready();
+        await pageReady(page);
         // The drafts stay, the link's programs follow them (a taken name made unique), and the
         // page says which came from the link.
         assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bflinked.bfkept-2.bf');
@@ -172,14 +164,14 @@ describe('the playground page', () => {
                          [false, false, true, true]);
         // A reload of the link, unchanged, shows the same.
         await page.reload();
-        await ready();
+        await pageReady(page);
         assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bflinked.bfkept-2.bf');
         // Edited, all the tabs are kept, and the address no longer claims to carry them.
         await page.fill('#source', ',.');
         assert.equal(await page.evaluate(() => location.hash), '');
         assert.equal(await page.isVisible('#link-note'), false);
         await page.reload();
-        await ready();
+        await pageReady(page);
         assert.equal(await page.textContent('#tabs'), 'kept.bfprogram.bflinked.bfkept-2.bf');
         const texts = [];
         for (let tab = 1; tab <= 4; tab += 1) {
@@ -238,12 +230,11 @@ describe('the playground page', () => {
         const stored = Array.from({length: 600}, (_, i) => ({name: `p${String(i + 1).padStart(3, '0')}.bf`, text: `${i}`}));
         const context = await site.browser.newContext();
         const page = await context.newPage();
-        const ready = () => page.waitForSelector('body[data-ready="true"]', WAIT);
         await page.goto(site.origin);
-        await ready();
+        await pageReady(page);
         await page.evaluate((programs) => localStorage.setItem('zorv.programs', JSON.stringify(programs)), stored);
         await page.reload();
-        await ready();
+        await pageReady(page);
         const tabs = () => page.$$eval('#tabs .tab', (all) => all.map((tab) => [tab.title, tab.classList.contains('no-room')]));
         assert.deepEqual(await tabs(), stored.map(({name}, i) => [name, i >= 314]));
         assert.equal(await page.textContent('#rom-note'), 'A ROM has room for the first 314 of these 600 programs, by the length ' +
@@ -251,7 +242,7 @@ describe('the playground page', () => {
         await page.fill('#source', 'edited');
         await page.click('#new');
         await page.reload();
-        await ready();
+        await pageReady(page);
         assert.equal((await tabs()).length, 601);
         assert.equal(await page.inputValue('#source'), 'edited');
         // A link holds no more than a ROM does, so none is made of them.
@@ -270,7 +261,7 @@ describe('the playground page', () => {
         });
         const page = await context.newPage();
         await page.goto(site.origin);
-        await page.waitForSelector('body[data-ready="true"]', WAIT);
+        await pageReady(page);
         assert.equal(await page.isVisible('#storage-note'), false);
         await page.fill('#source', 'not kept');
         assert.match(await page.textContent('#storage-note'), /keeps nothing for this page .*a reload loses these changes/);

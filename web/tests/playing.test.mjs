@@ -4,11 +4,10 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {siteInBrowser} from './browser.js';
+import {WAIT, siteInBrowser, typeProgram} from './browser.js';
 import {SITE, siteModule} from './runs.js';
 
 const {SERIAL_TAIL} = await siteModule('serial.js');
-const WAIT = {timeout: 20000};
 
 const site = siteInBrowser(SITE);
 
@@ -16,8 +15,7 @@ const site = siteInBrowser(SITE);
 // offers it.
 async function playing(source, {speed = '1', viewport} = {}) {
     const {page, problems} = await site.open(site.origin, viewport ? {viewport} : {});
-    await page.fill('#name', 'program.bf');
-    await page.fill('#source', source);
+    await typeProgram(page, 'program.bf', source);
     await page.selectOption('#speed', speed);
     await page.click('#play');
     return {page, problems};
