@@ -5,11 +5,10 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import url from 'node:url';
 import {describe, test} from 'node:test';
 
 import {WAIT, pageReady, siteInBrowser, typeProgram} from './browser.js';
-import {BUILD_DIR, ROOT, SITE, WEB_DIR, example, programNameInRom, runNative, siteModule} from './runs.js';
+import {BUILD_DIR, ROOT, SITE, example, programNameInRom, runNative, siteModule} from './runs.js';
 
 const {KEY_BUTTONS} = await siteModule('joypad.js');
 const {programsToFragment} = await siteModule('share.js');
