@@ -3,12 +3,11 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import {describe, test} from 'node:test';
 
 import {WAIT, pageReady, siteInBrowser, typeProgram} from './browser.js';
-import {BUILD_DIR, ROOT, SITE, example, programNameInRom, runNative, siteModule} from './runs.js';
+import {BUILD_DIR, ROOT, SITE, example, programNameInRom, runNative, scratchFolder, siteModule} from './runs.js';
 
 const {KEY_BUTTONS} = await siteModule('joypad.js');
 const {programsToFragment} = await siteModule('share.js');
@@ -120,8 +119,7 @@ describe('the playground page', () => {
 
     test('a link carries the programs, and .bf files load from disk', async () => {
         const {page} = await site.open();
-        const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'loaded.bf');
-        fs.writeFileSync(file, '+++[>+++<-]>.\n');
+        const file = path.join(scratchFolder({'loaded.bf': '+++[>+++<-]>.\n'}, false), 'loaded.bf');
         await page.setInputFiles('#load', file);
         await page.waitForFunction(() => document.getElementById('tabs').textContent === 'hello.bfloaded.bf', null, WAIT);
         assert.equal(await page.inputValue('#name'), 'loaded.bf', 'the loaded program is selected');
@@ -276,8 +274,7 @@ describe('the playground page', () => {
         ];
         const {page} = await site.open();
         for (const c of cases) {
-            const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorv-upload-')), 'two.bf');
-            fs.writeFileSync(file, c.text);
+            const file = path.join(scratchFolder({'two.bf': c.text}, false), 'two.bf');
             await page.setInputFiles('#load', file);
             await page.waitForFunction(() => document.getElementById('tabs').textContent.endsWith('two.bf'), null, WAIT);
             await page.click('#tabs li:first-child button');
