@@ -15,6 +15,7 @@ import {launchChromium} from './tests/browser.js';
 import {SITE, WEB_DIR, compileInPage, example, siteModule} from './tests/runs.js';
 
 const {runFrame, startMachine} = await siteModule('machine.js');
+const {FRAME_MS} = await siteModule('player.js');
 const {takenNames, usableName} = await siteModule('programs.js');
 const {programsFromFragment} = await siteModule('share.js');
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -139,7 +140,7 @@ for (let round = 0; round < 2; round += 1) {
     }
 }
 const best = (times) => Math.min(...times);
-const gameBoySeconds = Number(await computing.getAttribute('#clock', 'data-frames')) / 59.73;
+const gameBoySeconds = (Number(await computing.getAttribute('#clock', 'data-frames')) * FRAME_MS) / 1000;
 console.log(`page: a compute of ${gameBoySeconds.toFixed(1)} s of Game Boy time ends in ${best(ends['16']).toFixed(2)} s at 16x, ` +
             `in ${best(ends.Infinity).toFixed(2)} s at the fastest speed ` +
             `(${(best(ends['16']) / best(ends.Infinity)).toFixed(2)} times sooner; best of 2)`);
