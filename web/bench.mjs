@@ -123,7 +123,7 @@ console.log(`page: endless output at 1x: ${early.toFixed(1)} frames a second in 
             `${late.toFixed(1)} at 40-45 s (the serial box holds ${(await endless.textContent('#serial')).length} characters)`);
 await endless.close();
 
-// 255 x 255 x 15 turns of a loop (about a minute of Game Boy time), then "2": from Play (built
+// 255 x 255 x 15 turns of a loop (some 47 s of Game Boy time), then "2": from Play (built
 // already) to the "2", at 16x and at the fastest speed, twice each in turn. The innermost loop
 // clears a cell each round, so that the runtime runs it round by round (a loop of moves and adds
 // alone is done in one pass).
