@@ -106,8 +106,10 @@ describe('the page while a program plays', () => {
     });
 
     test('the fastest speed runs the emulator as fast as it goes, paced by nothing', async () => {
-        // A compute of some minutes of Game Boy time.
-        const {page} = await playing('-[>-[>-[>+<-]<-]<-]', {speed: 'Infinity'});
+        // A compute of some minutes of Game Boy time. The innermost loop clears a cell each round,
+        // so that the runtime runs it round by round: a loop of moves and adds alone is done in one
+        // pass, and the program would end within the first second, its end screen measured.
+        const {page} = await playing('-[>-[>-[>+>[-]<<-]<-]<-]', {speed: 'Infinity'});
         await page.waitForSelector('#state[data-state="STATE_RUNNING"]', WAIT);
         // The frames a second the player runs at the fastest speed, over a second of wall time,
         // against those the emulator runs alone on the same ROM in the same page.
