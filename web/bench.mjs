@@ -15,6 +15,7 @@ import {launchChromium} from './tests/browser.js';
 import {SITE, WEB_DIR, compileInPage, example, siteModule} from './tests/runs.js';
 
 const {runFrame, startMachine} = await siteModule('machine.js');
+const {FRAME_MS} = await siteModule('player.js');
 const {takenNames, usableName} = await siteModule('programs.js');
 const {programsFromFragment} = await siteModule('share.js');
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -122,7 +123,7 @@ console.log(`page: endless output at 1x: ${early.toFixed(1)} frames a second in 
             `${late.toFixed(1)} at 40-45 s (the serial box holds ${(await endless.textContent('#serial')).length} characters)`);
 await endless.close();
 
-// 255 x 255 x 15 turns of a loop (about a minute of Game Boy time), then "2": from Play (built
+// 255 x 255 x 15 turns of a loop (some 47 s of Game Boy time), then "2": from Play (built
 // already) to the "2", at 16x and at the fastest speed, twice each in turn. The innermost loop
 // clears a cell each round, so that the runtime runs it round by round (a loop of moves and adds
 // alone is done in one pass).
@@ -139,7 +140,7 @@ for (let round = 0; round < 2; round += 1) {
     }
 }
 const best = (times) => Math.min(...times);
-const gameBoySeconds = Number(await computing.getAttribute('#clock', 'data-frames')) / 59.73;
+const gameBoySeconds = (Number(await computing.getAttribute('#clock', 'data-frames')) * FRAME_MS) / 1000;
 console.log(`page: a compute of ${gameBoySeconds.toFixed(1)} s of Game Boy time ends in ${best(ends['16']).toFixed(2)} s at 16x, ` +
             `in ${best(ends.Infinity).toFixed(2)} s at the fastest speed ` +
             `(${(best(ends['16']) / best(ends.Infinity)).toFixed(2)} times sooner; best of 2)`);

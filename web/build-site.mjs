@@ -1,8 +1,8 @@
 // Lays out the playground site in OUT (build/web/site/ from scripts/web): the page, the compiler
-// module built by the Emscripten build (in MODULE_DIR), the emulator's core from web/vendor/wasmboy/
-// (scripts/web unpacks it there), the examples (examples/), and the values the page shares with the
-// runtime and the compiler (agreements.js, which the native build writes beside head.gb.bin from
-// their tables, in MODULE_DIR too).
+// module and the key planner built by the Emscripten build (in MODULE_DIR), the emulator's core
+// from web/vendor/wasmboy/ (scripts/web unpacks it there), the examples (examples/), and the values
+// the page shares with the runtime and the compiler (agreements.js, which the native build writes
+// beside head.gb.bin from their tables, in MODULE_DIR too).
 //   node web/build-site.mjs MODULE_DIR OUT
 import fs from 'node:fs';
 import path from 'node:path';

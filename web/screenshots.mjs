@@ -5,14 +5,14 @@ import path from 'node:path';
 
 import {startServer} from './serve.mjs';
 import {launchChromium} from './tests/browser.js';
-import {ROOT, WEB_DIR} from './tests/runs.js';
+import {ROOT, SITE} from './tests/runs.js';
 
 const SHOTS = [
     {file: 'page-phone.png', context: {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true}, scrollTo: '#gameboy'},
     {file: 'page-desktop.png', context: {viewport: {width: 1280, height: 860}}},
 ];
 
-const server = await startServer(path.join(WEB_DIR, 'site'), 0);
+const server = await startServer(SITE, 0);
 const browser = await launchChromium();
 try {
     for (const shot of SHOTS) {

@@ -7,6 +7,7 @@ import {describe, test} from 'node:test';
 import {compileInPage, siteModule} from './runs.js';
 
 const {bracketFailure, bracketFault} = await siteModule('brackets.js');
+const {compilerInputs} = await siteModule('programs.js');
 
 // The text, and where its fault is: [line, column, open] for "[" left open, [line, column] for a
 // "]" that closes none, null when the brackets balance.
@@ -29,7 +30,7 @@ describe("a program's brackets", () => {
     for (const c of cases) {
         test(`${JSON.stringify(c.text)}: ${c.at === null ? 'balance' : `line ${c.at[0]}, column ${c.at[1]}`}`, async () => {
             const fault = bracketFault(c.text);
-            const built = await compileInPage([{name: 't.bf', bytes: new TextEncoder().encode(c.text)}]);
+            const built = await compileInPage(compilerInputs([{name: 't.bf', text: c.text}]));
             const transcript = Buffer.from(built.transcript).toString('latin1');
             if (c.at === null) {
                 assert.equal(fault, null);
@@ -46,13 +47,13 @@ describe("a program's brackets", () => {
 
     test('the program the compiler stopped at is the one named, with what is wrong and where', async () => {
         const programs = [{name: 'a.bf', text: '+'}, {name: 'b.bf', text: '\n+[[['}, {name: 'c.bf', text: ']'}];
-        const built = await compileInPage(programs.map(({name, text}) => ({name, bytes: Buffer.from(text)})));
+        const built = await compileInPage(compilerInputs(programs));
         const failure = bracketFailure(programs, Buffer.from(built.transcript).toString('latin1'));
         assert.deepEqual({index: failure.index, text: failure.text},
                          {index: 1, text: '"b.bf", line 2, column 2: this [ and 2 more after it are never closed.'});
         // A build that stops before it, on code past the last bank, is no bracket's fault.
         const past = [{name: 'long.bf', text: '.'.repeat(256 * 16382)}, programs[2]];
-        const stopped = await compileInPage(past.map(({name, text}) => ({name, bytes: Buffer.from(text)})));
+        const stopped = await compileInPage(compilerInputs(past));
         assert.equal(stopped.status, 1);
         assert.equal(bracketFailure(past, Buffer.from(stopped.transcript).toString('latin1')), null);
     });

@@ -29,6 +29,20 @@ export function launchChromium() {
     });
 }
 
+// How long a page test waits for the page to do something.
+export const WAIT = {timeout: 20000};
+
+// Resolves once the page has loaded and set itself up, after a goto or a reload.
+export function pageReady(page) {
+    return page.waitForSelector('body[data-ready="true"]', WAIT);
+}
+
+// Replaces the selected program with `name` and `text`, as typed into the editor.
+export async function typeProgram(page, name, text) {
+    await page.fill('#name', name);
+    await page.fill('#source', text);
+}
+
 // The built site in `folder` served on a free port, and a browser, for the tests of one file:
 // started before them, stopped after. `site.open(url, options)` opens a page (at the site unless
 // `url` says otherwise) in a context of its own, so with storage of its own, once the page is
@@ -49,7 +63,7 @@ export function siteInBrowser(folder) {
         const problems = [];
         page.on('pageerror', (error) => problems.push(error.message));
         await page.goto(url);
-        await page.waitForSelector('body[data-ready="true"]', {timeout: 20000});
+        await pageReady(page);
         return {page, problems};
     };
     return site;

@@ -4,11 +4,10 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {siteInBrowser} from './browser.js';
+import {WAIT, siteInBrowser, typeProgram} from './browser.js';
 import {SITE, siteModule} from './runs.js';
 
 const {SERIAL_TAIL} = await siteModule('serial.js');
-const WAIT = {timeout: 20000};
 
 const site = siteInBrowser(SITE);
 
@@ -16,8 +15,7 @@ const site = siteInBrowser(SITE);
 // offers it.
 async function playing(source, {speed = '1', viewport} = {}) {
     const {page, problems} = await site.open(site.origin, viewport ? {viewport} : {});
-    await page.fill('#name', 'program.bf');
-    await page.fill('#source', source);
+    await typeProgram(page, 'program.bf', source);
     await page.selectOption('#speed', speed);
     await page.click('#play');
     return {page, problems};
@@ -108,8 +106,10 @@ describe('the page while a program plays', () => {
     });
 
     test('the fastest speed runs the emulator as fast as it goes, paced by nothing', async () => {
-        // A compute of some minutes of Game Boy time.
-        const {page} = await playing('-[>-[>-[>+<-]<-]<-]', {speed: 'Infinity'});
+        // A compute of some minutes of Game Boy time. The innermost loop clears a cell each round,
+        // so that the runtime runs it round by round: a loop of moves and adds alone is done in one
+        // pass, and the program would end within the first second, its end screen measured.
+        const {page} = await playing('-[>-[>-[>+>[-]<<-]<-]<-]', {speed: 'Infinity'});
         await page.waitForSelector('#state[data-state="STATE_RUNNING"]', WAIT);
         // The frames a second the player runs at the fastest speed, over a second of wall time,
         // against those the emulator runs alone on the same ROM in the same page.

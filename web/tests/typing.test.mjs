@@ -9,11 +9,12 @@ import {describe, test} from 'node:test';
 import {SITE, siteModule} from './runs.js';
 
 const {H_BUTTON_EVENTS, H_KEYBOARD_COLUMN, H_KEYBOARD_ROW, H_RUNTIME_STATE, STATES} = await siteModule('agreements.js');
-const {loadKeyPlanner} = await siteModule('keyplan.js');
+const {loadKeyPlanner, planKey} = await siteModule('keyplan.js');
 const {createTypist, typeKey, typedFrame, typingButtons} = await siteModule('typing.js');
 
 const planner = await loadKeyPlanner(fs.readFileSync(path.join(SITE, 'zorvKeyPlan.wasm')));
-const WAITING = Number(Object.keys(STATES).find((value) => STATES[value].name === 'STATE_WAITING_FOR_INPUT'));
+const stateNamed = (name) => Number(Object.keys(STATES).find((value) => STATES[value].name === name));
+const WAITING = stateNamed('STATE_WAITING_FOR_INPUT');
 
 // A machine of 64 KiB whose addresses are the Game Boy's, waiting at the keyboard with the cursor
 // on row 0, column 0.
@@ -89,14 +90,44 @@ describe('the page types each key once', () => {
         assert.deepEqual(pressed, ['a', 'a']);
         assert.equal(typist.queue.length, 0);
     });
+
+    test('a key typed in the next run is pressed, though the last one ended on a late take', () => {
+        const {machine, bytes} = waitingMachine();
+        const typist = createTypist();
+        const key = planKey0();
+        // Ctrl+D, taken a frame late: the program reads the end of input and ends. A press on the
+        // end screen runs it again; it waits for input, and a key is typed.
+        typeKey(typist, 'end');
+        const runtime = [
+            () => {},
+            () => {
+                bytes[H_BUTTON_EVENTS] += 1;
+                bytes[H_RUNTIME_STATE] = stateNamed('STATE_RUNNING');
+            },
+            () => (bytes[H_RUNTIME_STATE] = stateNamed('STATE_ENDED')),
+            () => {
+                bytes[H_BUTTON_EVENTS] += 1;
+                bytes[H_RUNTIME_STATE] = stateNamed('STATE_RUNNING');
+            },
+            () => {
+                bytes[H_RUNTIME_STATE] = WAITING;
+                typeKey(typist, key);
+            },
+        ];
+        const pressed = run(typist, machine, 12, (fresh, frame) => {
+            if (frame < runtime.length) runtime[frame]();
+            else if (fresh.length > 0) bytes[H_BUTTON_EVENTS] += 1;
+        });
+        assert.deepEqual(pressed, ['select', 'a'], 'the new run\'s key is pressed');
+        assert.equal(typist.queue.length, 0);
+    });
 });
 
 // A byte whose key is at row 0, column 0: the plan from there, holding nothing, is one A.
 function planKey0() {
     for (let byte = 32; byte < 127; byte += 1) {
-        const plan = planner.exports.zorv_plan_key(0, 0, 0, byte);
-        const frames = new Uint8Array(planner.exports.memory.buffer, planner.exports.zorv_plan_frames(), plan);
-        if (plan === 1 && frames[0] === planner.masks.a) return byte;
+        const plan = planKey(planner, {row: 0, column: 0}, 0, byte);
+        if (plan.length === 1 && plan[0] === planner.masks.a) return byte;
     }
     throw new Error('no key at row 0, column 0');
 }

@@ -8,7 +8,7 @@ import {clearTyping, createTypist, typedFrame, typingButtons} from './typing.js'
 import {H_RUNTIME_STATE, STATES} from './agreements.js';
 
 // 70,224 clocks of 4,194,304 a second: 59.7 frames a second.
-const FRAME_MS = (1000 * 70224) / 4194304;
+export const FRAME_MS = (1000 * 70224) / 4194304;
 // After a pause (a hidden tab) the emulation goes on from where it was rather than catching up.
 const MOST_FRAMES_AT_ONCE = 8;
 // At the fastest speed each turn emulates until just before the browser's frame at this much

@@ -73,7 +73,9 @@ function codeOf(planner, key) {
 export function typingButtons(typist, planner, machine, held) {
     typist.check = null;
     const state = readByte(machine, H_RUNTIME_STATE);
-    if (!takes(state)) typist.queue.length = 0;
+    // Keys typed for a run that has ended go, and with them what was kept for the first (its
+    // tries, a late take to look for), which would fall on the next run's first key.
+    if (!takes(state)) clearTyping(typist);
     if (typist.queue.length === 0 || state !== WAITING) {
         typist.plan = [];
         return null;
