@@ -23,6 +23,10 @@ describe("the page's tabs", () => {
         await page.waitForSelector('#share-link:not([hidden])', WAIT);
         const link = await page.getAttribute('#share-link', 'href');
         assert.match(link, /#programs=/);
+        // The page's own address now carries the link: a reload shows its tabs once, not twice.
+        await page.reload();
+        await pageReady(page);
+        assert.equal(await page.textContent('#tabs'), 'hello.bfloaded.bf');
         const shared = await site.open(link);
         assert.equal(await shared.page.textContent('#tabs'), 'hello.bfloaded.bf');
         await shared.page.click('#tabs li:nth-child(2) button');

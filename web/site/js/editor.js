@@ -21,9 +21,12 @@ export function createEditor(elements, onChange) {
     return editor;
 }
 
-// Shows the user's programs `own` and, after them, `given` ones ([{name, text}], at least one in
-// all), each under a usable name; the first given one is selected. `byLink`: a link gave them.
-export function setPrograms(editor, own, given = [], byLink = false) {
+// Shows the user's programs `own` and, after them, `offered` ones ([{name, text}], at least one in
+// all), each under a usable name; the first given one is selected. `byLink`: a link gave them. A
+// program offered that is one of the user's, name and text, is not shown twice: a reload of the page
+// that made a link of its own tabs brings back those tabs alone.
+export function setPrograms(editor, own, offered = [], byLink = false) {
+    const given = offered.filter(({name, text}) => !own.some((mine) => mine.name === name && mine.text === text));
     const taken = takenNames();
     editor.programs = [...own, ...given].map(({name, text}) => ({name: usableName(name, taken), text}));
     editor.givenFrom = own.length;
