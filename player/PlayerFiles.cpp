@@ -45,6 +45,20 @@ std::FILE* namedPipeStream(int fd) {
     return fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "rb", functions);
 }
 
+FileIdentity identityOf(const struct stat& info) {
+    return {.known = true, .device = info.st_dev, .inode = info.st_ino};
+}
+
+// The file `path` names, its links followed; unknown when there is none.
+FileIdentity identityAt(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? identityOf(info) : FileIdentity{};
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
 }  // namespace
 
 std::string openInput(const std::string& path, PlayerInput& input) {
@@ -65,7 +79,7 @@ std::string openInput(const std::string& path, PlayerInput& input) {
         error = "cannot read the input " + input.name + ": " + std::strerror(EISDIR);
     } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || isatty(fd)) {
         if (S_ISFIFO(info.st_mode)) {
-            input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
+            input.identity = identityOf(info);
         }
         input.live = fd == STDIN_FILENO ? stdin : S_ISFIFO(info.st_mode) ? namedPipeStream(fd) : fdopen(fd, "rb");
         if (input.live == nullptr) {
@@ -75,7 +89,7 @@ std::string openInput(const std::string& path, PlayerInput& input) {
         }
     } else {
         if (S_ISREG(info.st_mode)) {
-            input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
+            input.identity = identityOf(info);
         }
         if (int failure = readUpTo(fd, input.bytes, MAX_INPUT_SIZE + 1, untypeableAnywhere)) {
             error = "cannot read the input " + input.name + ": " + std::strerror(failure);
@@ -118,36 +132,27 @@ std::string checkScreenshotTarget(const std::string& path, const std::string& ro
     if (stat(path.c_str(), &target) != 0 || !(S_ISREG(target.st_mode) || S_ISFIFO(target.st_mode))) {
         return "";  // nothing there yet, or nothing the run reads
     }
-    auto same = [&](const FileIdentity& file) {
-        return file.known && file.device == target.st_dev && file.inode == target.st_ino;
-    };
     std::string refusal = "cannot save the screenshot " + quoted(path) + " (it is ";
-    struct stat rom {};
-    if (stat(romPath.c_str(), &rom) == 0 && same({.known = true, .device = rom.st_dev, .inode = rom.st_ino})) {
+    if (sameFile(identityAt(romPath), identityOf(target))) {
         return refusal + "the ROM)";
     }
-    if (same(input)) {
+    if (sameFile(input, identityOf(target))) {
         return refusal + "the input)";
     }
     return "";
 }
 
 std::string checkScreenshotsApart(const std::vector<std::string>& paths) {
-    auto sameFile = [](const std::string& a, const std::string& b) {
+    // The same path however spelled, for a file not made yet; else the same file by any name.
+    auto oneFile = [](const std::string& a, const std::string& b) {
         std::error_code errorA, errorB;
         std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
         std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
-        if (!errorA && !errorB && canonicalA == canonicalB) {
-            return true;
-        }
-        struct stat first {
-        }, second{};
-        return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-               first.st_ino == second.st_ino;
+        return (!errorA && !errorB && canonicalA == canonicalB) || sameFile(identityAt(a), identityAt(b));
     };
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (sameFile(paths[j], paths[i])) {
+            if (oneFile(paths[j], paths[i])) {
                 return "cannot save two screenshots into one file, " + quoted(paths[j]) +
                        (paths[j] == paths[i] ? "" : " and " + quoted(paths[i]));
             }
