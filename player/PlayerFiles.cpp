@@ -59,6 +59,15 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
     return a.known && b.known && a.device == b.device && a.inode == b.inode;
 }
 
+// `path` from the root, with its links, dots and detours resolved as far as it exists; empty when
+// that fails. A relative path goes from the working folder first: its first name need not exist.
+std::filesystem::path resolved(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    std::filesystem::path canonical = error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+    return error ? std::filesystem::path() : canonical;
+}
+
 }  // namespace
 
 std::string openInput(const std::string& path, PlayerInput& input) {
@@ -145,10 +154,8 @@ std::string checkScreenshotTarget(const std::string& path, const std::string& ro
 std::string checkScreenshotsApart(const std::vector<std::string>& paths) {
     // The same path however spelled, for a file not made yet; else the same file by any name.
     auto oneFile = [](const std::string& a, const std::string& b) {
-        std::error_code errorA, errorB;
-        std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
-        std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
-        return (!errorA && !errorB && canonicalA == canonicalB) || sameFile(identityAt(a), identityAt(b));
+        std::filesystem::path resolvedA = resolved(a);
+        return (!resolvedA.empty() && resolvedA == resolved(b)) || sameFile(identityAt(a), identityAt(b));
     };
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "PlayerFiles.h"
 #include "TestFiles.h"
 
@@ -163,6 +165,22 @@ TEST(CheckScreenshotsApart, RefusesTwoScreenshotsIntoOneFile) {
     for (const Case& c : cases) {
         EXPECT_EQ(checkScreenshotsApart(c.paths), c.error) << c.paths.back();
     }
+}
+
+// Names relative to the working folder of a file not made yet are one file too, whichever folder
+// they pass through.
+TEST(CheckScreenshotsApart, RelativeNamesOfAFileNotMadeYet) {
+    ScratchDir directory;
+    std::filesystem::create_directory(directory.path / "sub");
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory.path);
+    std::string dotted = checkScreenshotsApart({"a.png", "./a.png"});
+    std::string detour = checkScreenshotsApart({"sub/../a.png", "a.png"});
+    std::string apart = checkScreenshotsApart({"a.png", "sub/a.png"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(dotted, "cannot save two screenshots into one file, 'a.png' and './a.png'");
+    EXPECT_EQ(detour, "cannot save two screenshots into one file, 'sub/../a.png' and 'a.png'");
+    EXPECT_EQ(apart, "");
 }
 
 }  // namespace
