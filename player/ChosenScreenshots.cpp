@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Emulator.h"
 #include "Failure.h"
 #include "Screenshot.h"
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Emulator.h"
-
 namespace zorv::player {
+
+// Only referred to: the command line's record of a chosen moment stays clear of the emulator.
+struct Emulator;
 
 // Frames run before a screenshot of a moment, so that the runtime's drawing of it shows whole.
 constexpr int SETTLE_FRAMES = 4;

@@ -17,7 +17,8 @@ constexpr Tool PLAYER{.name = "zorvPlay", .output = "the program's output"};
 
 constexpr int EXIT_ENDED = 0;  // the program ended
 // EXIT_INTERNAL (1): zorvPlay itself failed (out of memory); EXIT_BAD_USE (2): bad arguments, ROM or
-// input; EXIT_OUTPUT_FAILED (4): standard output or the screenshot could not be written.
+// input; EXIT_OUTPUT_FAILED (4): standard output or a screenshot could not be written, or a chosen
+// moment for one never came.
 constexpr int EXIT_TIMEOUT = 3;        // the program did not end within the frame budget
 constexpr int EXIT_INPUT_USED_UP = 5;  // the program waited for input after the end of all there was
 

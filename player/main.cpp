@@ -8,10 +8,11 @@
 #include "Failure.h"
 #include "KeyboardKeys.h"
 #include "Play.h"
-#include "PlayerFiles.h"
+#include "PlayerInput.h"
 #include "PlayerOptions.h"
 #include "RomDatabase.h"
 #include "RomFile.h"
+#include "ScreenshotPaths.h"
 #include "Typing.h"
 
 namespace {

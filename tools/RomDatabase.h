@@ -10,7 +10,6 @@
 
 namespace zorv::tools {
 
-// The database of a zorv image as zorvPlay and zorvDump take it from a ROM file's bytes.
 struct RomDatabase {
     std::vector<FileDatabaseEntry> programs;  // in database order: program k is number k + 1
     std::string error;                        // empty when the bytes are a zorv image

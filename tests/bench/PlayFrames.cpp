@@ -12,7 +12,7 @@
 #include "KeyboardKeys.h"
 #include "MenuSelect.h"
 #include "Play.h"
-#include "PlayerFiles.h"
+#include "PlayerInput.h"
 #include "RomFile.h"
 #include "RuntimeState.h"
 

@@ -117,8 +117,8 @@ TEST_F(DumpFailures, StatusAndMessage) {
     }
 }
 
-// Asked for, the usage goes to standard output and the run ends well, whatever else is given.
-// The usage, then a line for each option.
+// Asked for, the usage and a line for each option go to standard output, and the run ends well,
+// whatever else is given.
 TEST_F(DumpFailures, HelpDescribesEveryOptionOnStandardOutput) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"missing.gb", "--help"}}) {
         ToolRun run = dump(directory->path, arguments);

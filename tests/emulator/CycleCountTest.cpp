@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "CartridgeHeader.h"
 #include "RomBuilds.h"
 #include "RuntimeInterface.h"
 #include "codegen/CodeBanks.h"
@@ -49,28 +50,20 @@ void storeHigh(Bytes& code, std::uint16_t address, std::uint8_t value) {
 }
 
 // The database of one program named "cal" at the start of bank 1, as zorvBuild's writer makes it.
-Bytes calibrationDatabase(const ScratchDir& directory) {
+Bytes calibrationDatabase() {
     FileDatabase database;
     addEntry(database, "cal", BANK_WINDOW, 1);
-    std::string path = directory.file("database.bin");
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(out, nullptr) << path;
-    if (out == nullptr) {
-        return {};
-    }
-    write(database, out);
-    std::fclose(out);
-    return test::readFile(path);
+    return test::capture([&](std::FILE* out) { write(database, out); });
 }
 
 // A 32 KiB image: entry jump, the title ZORV, a one-program database, and `code` at 0x150.
-Bytes imageWithCode(const ScratchDir& directory, const Bytes& code) {
+Bytes imageWithCode(const Bytes& code) {
     Bytes image(0x8000, 0);
     const std::uint8_t entry[] = {0x00, 0xC3, 0x50, 0x01};  // nop; jp 0x0150
     std::copy(std::begin(entry), std::end(entry), image.begin() + 0x100);
-    std::copy_n("ZORV", 4, image.begin() + 0x134);
+    std::copy_n("ZORV", 4, image.begin() + fixer::TITLE_ADDRESS);
     image[COLOUR_FLAG] = 0x80;
-    Bytes database = calibrationDatabase(directory);
+    Bytes database = calibrationDatabase();
     std::copy(database.begin(), database.end(), image.begin() + DATABASE_BASE);
     EXPECT_LT(0x150 + code.size(), DATABASE_BASE);
     std::copy(code.begin(), code.end(), image.begin() + 0x150);
@@ -87,7 +80,7 @@ void writeFixed(const ScratchDir& directory, const Bytes& image) {
 // selected, KEY1 armed, STOP), two serial bytes, program number 1, state "running", `nops` NOPs,
 // state "ended", then a loop on itself. Between the end of the first state store and the end of
 // the second lie the NOPs (1 cycle each) and the final ld and ldh (2 + 3 cycles).
-Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) {
+Bytes calibrationImage(int nops, bool doubleSpeed) {
     Bytes code;
     if (doubleSpeed) {
         storeHigh(code, JOYPAD, 0x30);
@@ -103,14 +96,14 @@ Bytes calibrationImage(const ScratchDir& directory, int nops, bool doubleSpeed) 
     code.insert(code.end(), nops, 0x00);
     storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_ENDED);
     code.insert(code.end(), {0x18, 0xFE});  // jr to itself
-    return imageWithCode(directory, code);
+    return imageWithCode(code);
 }
 
 TEST(CycleCount, CountsExactlyTheCyclesBetweenTheStartAndTheEnd) {
     for (const Machine& machine : MACHINES) {
         for (int nops : {0, 1, 2, 1000, 11000}) {
             ScratchDir directory;
-            writeFixed(directory, calibrationImage(directory, nops, machine.doubleSpeed));
+            writeFixed(directory, calibrationImage(nops, machine.doubleSpeed));
             ToolRun run = runTool(directory.path, binPath("zorvPlay"),
                                   {"cal.gb", "--cycles", "--max-frames", "100", "--model", machine.model});
             EXPECT_EQ(run.status, 0) << run.err;
@@ -134,7 +127,7 @@ void waitPastFrameEnd(Bytes& code) {
 
 // The program starts, and two frames later writes a byte to SB; the next frame, the frame of the
 // end, starts its transfer and sends a second byte.
-Bytes byteAcrossAFrameImage(const ScratchDir& directory) {
+Bytes byteAcrossAFrameImage() {
     Bytes code;
     storeHigh(code, runtime::H_PROGRAM_NUMBER, 1);
     storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_RUNNING);
@@ -148,7 +141,7 @@ Bytes byteAcrossAFrameImage(const ScratchDir& directory) {
     storeHigh(code, SERIAL_CONTROL, SERIAL_START_INTERNAL);
     storeHigh(code, runtime::H_RUNTIME_STATE, runtime::STATE_ENDED);
     code.insert(code.end(), {0x18, 0xFE});
-    return imageWithCode(directory, code);
+    return imageWithCode(code);
 }
 
 ToolRun playImage(const ScratchDir& directory, const char* model, bool counted, long maxFrames) {
@@ -161,7 +154,7 @@ ToolRun playImage(const ScratchDir& directory, const char* model, bool counted, 
 // first byte is still the one in SB. Both come out as written, as without the count.
 TEST(CycleCount, AByteWrittenBeforeTheFrameOfTheEndIsSentAsWritten) {
     ScratchDir directory;
-    writeFixed(directory, byteAcrossAFrameImage(directory));
+    writeFixed(directory, byteAcrossAFrameImage());
     for (const char* model : {"dmg", "cgb"}) {
         for (bool counted : {false, true}) {
             ToolRun run = playImage(directory, model, counted, 100);
@@ -174,7 +167,7 @@ TEST(CycleCount, AByteWrittenBeforeTheFrameOfTheEndIsSentAsWritten) {
 // Frames played again are not counted twice: the least budget the program ends in is the same.
 TEST(CycleCount, TheFrameBudgetIsTheSameWithTheCount) {
     ScratchDir directory;
-    writeFixed(directory, byteAcrossAFrameImage(directory));
+    writeFixed(directory, byteAcrossAFrameImage());
     for (const char* model : {"dmg", "cgb"}) {
         long least[2] = {0, 0};
         for (bool counted : {false, true}) {

@@ -21,7 +21,7 @@ protected:
     ScratchDir directory;
 };
 
-// Killed after four seconds, three times the line's wait.
+// Killed after four seconds, twice the line's wait.
 constexpr int RUN_SECONDS = 4;
 
 TEST_F(ProgressLine, OnATerminalAfterTheOutputsRow) {

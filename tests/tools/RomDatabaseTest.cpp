@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CartridgeHeader.h"
 #include "RomDatabase.h"
 #include "TestFiles.h"
 #include "codegen/CodeBanks.h"
@@ -9,8 +10,7 @@ namespace zorv::tools {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::size_t TITLE_ADDRESS = 0x134;
+using fixer::TITLE_ADDRESS;
 
 // A two-bank image with the ZORV title and the database the compiler's writer makes of `names`,
 // the k-th entry at 0x4000 + k in bank 1.

@@ -1,4 +1,4 @@
-#include "PlayerFiles.h"
+#include "PlayerInput.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "KeyboardKeys.h"
 #include "RomFile.h"
@@ -65,7 +64,7 @@ std::string openInput(const std::string& path, PlayerInput& input) {
         error = "cannot read the input " + input.name + ": " + std::strerror(EISDIR);
     } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || isatty(fd)) {
         if (S_ISFIFO(info.st_mode)) {
-            input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
+            input.identity = identityOf(info);
         }
         input.live = fd == STDIN_FILENO ? stdin : S_ISFIFO(info.st_mode) ? namedPipeStream(fd) : fdopen(fd, "rb");
         if (input.live == nullptr) {
@@ -75,7 +74,7 @@ std::string openInput(const std::string& path, PlayerInput& input) {
         }
     } else {
         if (S_ISREG(info.st_mode)) {
-            input.identity = {.known = true, .device = info.st_dev, .inode = info.st_ino};
+            input.identity = identityOf(info);
         }
         if (int failure = readUpTo(fd, input.bytes, MAX_INPUT_SIZE + 1, untypeableAnywhere)) {
             error = "cannot read the input " + input.name + ": " + std::strerror(failure);
@@ -88,72 +87,6 @@ std::string openInput(const std::string& path, PlayerInput& input) {
         close(fd);
     }
     return error;
-}
-
-std::string checkScreenshotPath(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::string refusal = "cannot save the screenshot " + quoted(path) + " (";
-    std::string inFolder = refusal + "folder " + quoted(folder.string()) + ": ";
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) {
-        return inFolder + std::strerror(errno) + ")";
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        return inFolder + std::strerror(ENOTDIR) + ")";
-    }
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        return inFolder + std::strerror(errno) + ")";
-    }
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        return refusal + std::strerror(EISDIR) + ")";
-    }
-    return "";
-}
-
-std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input) {
-    struct stat target {};
-    if (stat(path.c_str(), &target) != 0 || !(S_ISREG(target.st_mode) || S_ISFIFO(target.st_mode))) {
-        return "";  // nothing there yet, or nothing the run reads
-    }
-    auto same = [&](const FileIdentity& file) {
-        return file.known && file.device == target.st_dev && file.inode == target.st_ino;
-    };
-    std::string refusal = "cannot save the screenshot " + quoted(path) + " (it is ";
-    struct stat rom {};
-    if (stat(romPath.c_str(), &rom) == 0 && same({.known = true, .device = rom.st_dev, .inode = rom.st_ino})) {
-        return refusal + "the ROM)";
-    }
-    if (same(input)) {
-        return refusal + "the input)";
-    }
-    return "";
-}
-
-std::string checkScreenshotsApart(const std::vector<std::string>& paths) {
-    auto sameFile = [](const std::string& a, const std::string& b) {
-        std::error_code errorA, errorB;
-        std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
-        std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
-        if (!errorA && !errorB && canonicalA == canonicalB) {
-            return true;
-        }
-        struct stat first {
-        }, second{};
-        return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-               first.st_ino == second.st_ino;
-    };
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (sameFile(paths[j], paths[i])) {
-                return "cannot save two screenshots into one file, " + quoted(paths[j]) +
-                       (paths[j] == paths[i] ? "" : " and " + quoted(paths[i]));
-            }
-        }
-    }
-    return "";
 }
 
 }  // namespace zorv::player

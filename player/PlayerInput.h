@@ -1,8 +1,8 @@
-// The files zorvPlay is given beside the ROM (tools/RomFile), checked before the emulator starts so
-// that a bad path fails at once: the input and the screenshots' paths. Each returns an error message,
-// empty on success.
+// The input zorvPlay types, beside the ROM (tools/RomFile), opened before the emulator starts so
+// that a bad path fails at once; openInput returns an error message, empty on success.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,6 +24,14 @@ struct FileIdentity {
     ino_t inode = 0;
 };
 
+inline FileIdentity identityOf(const struct stat& info) {
+    return {.known = true, .device = info.st_dev, .inode = info.st_ino};
+}
+
+inline bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
 // The input zorvPlay types, as openInput found it.
 struct PlayerInput {
     std::vector<std::uint8_t> bytes;  // read before the run (not yet checked typeable)
@@ -41,16 +49,5 @@ struct PlayerInput {
 // keyboard cannot type at all, since the run is refused there anyway (an endless stream of such
 // bytes, /dev/zero, ends the read too), and to at most MAX_INPUT_SIZE bytes.
 std::string openInput(const std::string& path, PlayerInput& input);
-
-// Checks that a screenshot can be created at `path`: its folder exists and is writable, and `path`
-// is not itself a folder.
-std::string checkScreenshotPath(const std::string& path);
-
-// Refuses a screenshot at `path` that is the ROM at `romPath` or the input file, however the paths
-// are spelled (a link, another name, "./"): saving it would overwrite what the run was given.
-std::string checkScreenshotTarget(const std::string& path, const std::string& romPath, const FileIdentity& input);
-
-// Refuses two screenshots at one path, however spelled: the later would overwrite the earlier.
-std::string checkScreenshotsApart(const std::vector<std::string>& paths);
 
 }  // namespace zorv::player

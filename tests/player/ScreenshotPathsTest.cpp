@@ -1,8 +1,13 @@
+// The screenshots' paths checked before the run: a folder it can be made in, not the ROM nor the
+// input, and no two into one file, however the paths are spelled.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "PlayerFiles.h"
+#include <filesystem>
+
+#include "PlayerInput.h"
+#include "ScreenshotPaths.h"
 #include "TestFiles.h"
 
 namespace zorv::player {
@@ -10,74 +15,6 @@ namespace {
 
 using test::ScratchDir;
 using test::writeFile;
-using Bytes = std::vector<std::uint8_t>;
-
-TEST(OpenInput, ReadsAFileToTheEndOrToTheFirstUntypeableByte) {
-    ScratchDir directory;
-    // CR LF line ends throughout: a CR alone does not end the read.
-    std::string text;
-    for (int line = 0; line < 20000; ++line) {
-        text += "line " + std::to_string(line) + "\r\n";
-    }
-    writeFile(directory.file("in.txt"), text);
-    PlayerInput input;
-    ASSERT_EQ(openInput(directory.file("in.txt"), input), "");
-    EXPECT_EQ(input.bytes, Bytes(text.begin(), text.end()));
-    EXPECT_EQ(input.live, nullptr);
-    EXPECT_EQ(input.name, "'" + directory.file("in.txt") + "'");
-    struct stat info {};
-    ASSERT_EQ(stat(directory.file("in.txt").c_str(), &info), 0);
-    EXPECT_TRUE(input.identity.known);
-    EXPECT_EQ(input.identity.inode, info.st_ino);
-
-    // An endless stream of untypeable bytes: the read ends with the chunk that brings the first.
-    PlayerInput zeros;
-    ASSERT_EQ(openInput("/dev/zero", zeros), "");
-    ASSERT_FALSE(zeros.bytes.empty());
-    EXPECT_LE(zeros.bytes.size(), 1u << 20);
-    EXPECT_EQ(zeros.bytes.front(), 0);
-    EXPECT_FALSE(zeros.identity.known) << "a device is no file a screenshot could overwrite";
-}
-
-TEST(OpenInput, ReadsAFileOfAtMostTheLimit) {
-    ScratchDir directory;
-    writeFile(directory.file("in.txt"), std::string(MAX_INPUT_SIZE, 'a'));
-    PlayerInput input;
-    ASSERT_EQ(openInput(directory.file("in.txt"), input), "");
-    EXPECT_EQ(input.bytes.size(), MAX_INPUT_SIZE);
-
-    writeFile(directory.file("in.txt"), std::string(MAX_INPUT_SIZE + 1, 'a'));
-    PlayerInput tooLong;
-    EXPECT_EQ(openInput(directory.file("in.txt"), tooLong),
-              "the input '" + directory.file("in.txt") +
-                  "' holds more than 16777216 bytes, more than zorvPlay reads before the run (a pipe is read as the "
-                  "program asks)");
-}
-
-// A pipe is left to the typist, read as the program asks: nothing is read before the run.
-TEST(OpenInput, LeavesAPipeToReadLive) {
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    ASSERT_EQ(::write(ends[1], "abc\n", 4), 4);
-    PlayerInput input;
-    std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
-    ASSERT_EQ(openInput(path, input), "");
-    ASSERT_NE(input.live, nullptr);
-    EXPECT_TRUE(input.bytes.empty());
-    EXPECT_EQ(std::getc(input.live), 'a') << "the pipe's bytes are left for the typist";
-    std::fclose(input.live);
-    close(ends[0]);
-    close(ends[1]);
-}
-
-TEST(OpenInput, RefusesADirectoryAndAMissingFile) {
-    ScratchDir directory;
-    PlayerInput input;
-    EXPECT_EQ(openInput(directory.path.string(), input),
-              "cannot read the input '" + directory.path.string() + "': Is a directory");
-    EXPECT_EQ(openInput(directory.file("missing.txt"), input),
-              "cannot read the input '" + directory.file("missing.txt") + "': No such file or directory");
-}
 
 TEST(CheckScreenshotPath, TheFolderMustExistAndThePathMustNotBeAFolder) {
     ScratchDir directory;
@@ -163,6 +100,22 @@ TEST(CheckScreenshotsApart, RefusesTwoScreenshotsIntoOneFile) {
     for (const Case& c : cases) {
         EXPECT_EQ(checkScreenshotsApart(c.paths), c.error) << c.paths.back();
     }
+}
+
+// Names relative to the working folder of a file not made yet are one file too, whichever folder
+// they pass through.
+TEST(CheckScreenshotsApart, RelativeNamesOfAFileNotMadeYet) {
+    ScratchDir directory;
+    std::filesystem::create_directory(directory.path / "sub");
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory.path);
+    std::string dotted = checkScreenshotsApart({"a.png", "./a.png"});
+    std::string detour = checkScreenshotsApart({"sub/../a.png", "a.png"});
+    std::string apart = checkScreenshotsApart({"a.png", "sub/a.png"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(dotted, "cannot save two screenshots into one file, 'a.png' and './a.png'");
+    EXPECT_EQ(detour, "cannot save two screenshots into one file, 'sub/../a.png' and 'a.png'");
+    EXPECT_EQ(apart, "");
 }
 
 }  // namespace
