@@ -77,7 +77,8 @@ bool storePass(std::FILE* file, LoadScratch& scratch, std::uint8_t* block, std::
     return read;
 }
 
-// A pipe, a FIFO or a device cannot be read twice (and /dev/zero never ends).
+// A pipe, a FIFO or a device cannot be read twice (and /dev/zero never ends). A file the system
+// cannot describe is left to the two passes, whose reads then report what is wrong.
 bool isRegularFile(std::FILE* file) {
     struct stat status;
     return fstat(fileno(file), &status) != 0 || S_ISREG(status.st_mode);
