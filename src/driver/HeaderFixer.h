@@ -23,8 +23,8 @@ enum class FixerOutcome {
     Interrupted,  // it did not end on its own (a signal): the image may be part way through a change
 };
 
-// Runs RGBFIX.EXE, found on PATH, on the image at `imagePath`, from `folder` when one is given
-// (the current folder otherwise).
-FixerOutcome runHeaderFixer(const std::string& imagePath, std::size_t bankCount, const std::string& folder = "");
+// Runs RGBFIX.EXE, found on PATH, on the image at `imagePath`, from `folder` ("" for the current
+// folder).
+FixerOutcome runHeaderFixer(const std::string& imagePath, std::size_t bankCount, const std::string& folder);
 
 }  // namespace zorv

@@ -1,4 +1,5 @@
-// Run control: the command line, the banner and the head image.
+// Run control: the command line, where the texts go, the banner, the outputs refused and the head
+// image.
 #include "driver/Run.h"
 
 #include <sys/stat.h>
@@ -7,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "driver/GameBoyImage.h"
 #include "driver/Messages.h"
 #include "driver/Pipeline.h"
 #include "platform/FileIdentity.h"
-#include "driver/GameBoyImage.h"
 #include "rom/RomImage.h"
 
 namespace zorv {

@@ -30,8 +30,8 @@ struct FileReplacement {
                               // as typed would be too long for the system to open
     ReplacementWay way = ReplacementWay::Rename;
     std::FILE* stream = nullptr;  // the temporary, open for writing from openReplacement to closeReplacement
-    int folder = -1;              // POSIX: the temporary's folder, open; the names are taken in it
-    int targetFolder = -1;        // POSIX: the target's folder, open (the same as `folder` for Rename)
+    int temporaryFolder = -1;     // POSIX: the temporary's folder, open; its name is taken in it
+    int targetFolder = -1;        // POSIX: the target's folder, open (the temporary's too for Rename)
     int destination = -1;         // InPlace and Stream: the output, open for writing
 };
 

@@ -63,9 +63,9 @@ int createElsewhere(FileReplacement& replacement) {
     const char* system = std::getenv("TMPDIR");
     std::string folder = system != nullptr && *system != '\0' ? system : "/tmp";
     if (!folder.ends_with('/')) folder += '/';
-    replacement.folder = openFolder(folder);
-    if (replacement.folder < 0) return -1;
-    int fd = createTemporary(replacement.folder, 0600, replacement.name);
+    replacement.temporaryFolder = openFolder(folder);
+    if (replacement.temporaryFolder < 0) return -1;
+    int fd = createTemporary(replacement.temporaryFolder, 0600, replacement.name);
     if (fd >= 0) setFixerPath(replacement, folder, PATH_MAX);
     return fd;
 }
@@ -79,23 +79,23 @@ void keepOldAttributes(int temporary, const struct stat& old, const FileReplacem
 }
 
 void closeFolders(FileReplacement& replacement) {
-    if (replacement.targetFolder >= 0 && replacement.targetFolder != replacement.folder) {
+    if (replacement.targetFolder >= 0 && replacement.targetFolder != replacement.temporaryFolder) {
         close(replacement.targetFolder);
     }
-    if (replacement.folder >= 0) close(replacement.folder);
-    replacement.folder = replacement.targetFolder = -1;
+    if (replacement.temporaryFolder >= 0) close(replacement.temporaryFolder);
+    replacement.temporaryFolder = replacement.targetFolder = -1;
 }
 
 void removeTheTemporary(FileReplacement& replacement) {
     if (replacement.name.empty()) return;
-    removeTemporary(replacement.folder, replacement.name);
+    removeTemporary(replacement.temporaryFolder, replacement.name);
     replacement.name.clear();
 }
 
 // The complete temporary copied into the open `destination`, which is then closed; the temporary
 // goes once the copy is whole.
 bool copyToDestination(FileReplacement& replacement, bool overFile) {
-    int from = openat(replacement.folder, replacement.name.c_str(), O_RDONLY | O_CLOEXEC);
+    int from = openat(replacement.temporaryFolder, replacement.name.c_str(), O_RDONLY | O_CLOEXEC);
     bool copied = from >= 0;
     if (copied && overFile) {
         // Not cut short by a signal: the file is either as it was or whole.
@@ -148,8 +148,8 @@ ReplacementOpen openReplacement(const std::string& path, FileReplacement& replac
     const std::string folder = folderOf(replacement.target);
     replacement.targetFolder = openFolder(folder);
     if (replacement.targetFolder < 0) return ReplacementOpen::CannotCreate;
-    replacement.folder = replacement.targetFolder;
-    int fd = createTemporary(replacement.folder, 0666, replacement.name);  // "wb": 0666 and the umask
+    replacement.temporaryFolder = replacement.targetFolder;
+    int fd = createTemporary(replacement.temporaryFolder, 0666, replacement.name);  // "wb": 0666 and the umask
     if (fd >= 0) {
         setFixerPath(replacement, folder, PATH_MAX);
         if (exists) keepOldAttributes(fd, old, replacement);
@@ -162,7 +162,7 @@ ReplacementOpen openReplacement(const std::string& path, FileReplacement& replac
         return ReplacementOpen::CannotCreate;
     }
     replacement.way = ReplacementWay::InPlace;
-    replacement.folder = -1;
+    replacement.temporaryFolder = -1;
     replacement.destination =
         openat(replacement.targetFolder, nameOf(replacement.target).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (replacement.destination < 0) {
@@ -179,7 +179,8 @@ bool commitReplacement(FileReplacement& replacement) {
     const std::string targetName = nameOf(replacement.target);
     {
         SignalsHeld held;
-        if (renameat(replacement.folder, replacement.name.c_str(), replacement.folder, targetName.c_str()) == 0) {
+        if (renameat(replacement.temporaryFolder, replacement.name.c_str(), replacement.targetFolder,
+                     targetName.c_str()) == 0) {
             forgetTemporary();
             replacement.name.clear();
             closeFolders(replacement);
@@ -187,7 +188,7 @@ bool commitReplacement(FileReplacement& replacement) {
         }
     }
     // The rename cannot be done (a file mounted on its own gives EBUSY): the file is written over.
-    replacement.destination = openat(replacement.folder, targetName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    replacement.destination = openat(replacement.targetFolder, targetName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     return replacement.destination >= 0 && copyToDestination(replacement, true);
 }
 

@@ -100,8 +100,8 @@ void removeTemporary(FileReplacement& replacement) {
     replacement.name.clear();
 }
 
-// The temporary's bytes into `destination`: over a file from its start, then cut to their length,
-// with Ctrl-C held back meanwhile; into a device as a stream.
+// The bytes of `from` into `to`: over a file from its start, then cut to their length; into a
+// device as a stream.
 bool copyBytes(HANDLE from, HANDLE to, bool overFile) {
     if (overFile && SetFilePointer(to, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
     char chunk[65536];
@@ -118,11 +118,14 @@ bool copyBytes(HANDLE from, HANDLE to, bool overFile) {
     return !overFile || SetEndOfFile(to);
 }
 
+// The complete temporary copied into the open `destination`, which is then closed; the temporary
+// goes once the copy is whole.
 bool copyToDestination(FileReplacement& replacement, bool overFile) {
     HANDLE from =
         CreateFileA(temporaryPath(replacement).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, 0, nullptr);
     bool copied = from != INVALID_HANDLE_VALUE;
     if (copied) {
+        // Ctrl-C held back over a file: it is either as it was or whole.
         if (overFile) SetConsoleCtrlHandler(nullptr, TRUE);
         copied = copyBytes(from, reinterpret_cast<HANDLE>(_get_osfhandle(replacement.destination)), overFile);
         if (overFile) SetConsoleCtrlHandler(nullptr, FALSE);

@@ -17,16 +17,4 @@ bool writeRomImageTo(std::FILE* out, const ByteBuffer& head, FileDatabase& datab
     return std::ferror(out) == 0;
 }
 
-WriteResult writeRomImage(const char* path, const ByteBuffer& head, FileDatabase& database,
-                          const CodeImage& image) {
-    std::FILE* out = std::fopen(path, "wb");
-    if (out == nullptr) {
-        return WriteResult::CannotCreate;
-    }
-    bool failed = !writeRomImageTo(out, head, database, image);
-    // The close reports the last buffered write.
-    failed = std::fclose(out) != 0 || failed;
-    return failed ? WriteResult::CannotWrite : WriteResult::Written;
-}
-
 }  // namespace zorv

@@ -19,20 +19,12 @@ static_assert(HEAD_COPY_SIZE == DATABASE_BASE, "the file database starts where t
 static_assert(DATABASE_BASE + DATABASE_SIZE == BANK_WINDOW, "the file database ends at the bank window");
 static_assert(BANK_WINDOW == BANK_SIZE, "bank 0 fills the addresses below the bank window");
 
-enum class WriteResult {
-    Written,       // the whole image is in the file and the file is closed
-    CannotCreate,  // the file could not be opened for writing; nothing was written
-    CannotWrite,   // a write or the close failed (a full disk): the file is incomplete
-};
-
 // Writes HEAD_COPY_SIZE bytes of the head, the database and its zero fill up to 0x4000, then every
-// bank. The head must hold at least HEAD_COPY_SIZE bytes and the database at most DATABASE_SIZE.
-WriteResult writeRomImage(const char* path, const ByteBuffer& head, FileDatabase& database,
-                          const CodeImage& image);
-
-// The same image written to a stream open for writing, which the caller opened and closes (the fuzz
-// tests write to memory through open_memstream). Returns false when the stream reports a failed
-// write; a write still buffered in the stream shows only when the caller flushes or closes it.
+// bank, to a stream open for writing, which the caller opened and closes (the replacement's
+// temporary; the fuzz tests write to memory through open_memstream). The head must hold at least
+// HEAD_COPY_SIZE bytes and the database at most DATABASE_SIZE. Returns false when the stream
+// reports a failed write; a write still buffered in the stream shows only when the caller flushes
+// or closes it.
 bool writeRomImageTo(std::FILE* out, const ByteBuffer& head, FileDatabase& database, const CodeImage& image);
 
 }  // namespace zorv

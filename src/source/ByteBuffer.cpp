@@ -59,32 +59,17 @@ bool countPass(std::FILE* file, LoadScratch& scratch, std::uint64_t& kept) {
     return read;
 }
 
-// The storing pass into a block of `capacity` + 1 bytes. Words without an accepted byte, most of
-// them in prose, are passed over whole. Once the block is full (the file has grown since it was
-// counted) the stores go to its last byte, which is set to NUL again afterwards.
+// The storing pass into a block of `capacity` + 1 bytes. Once the block is full (the file has grown
+// since it was counted) the stores go to its last byte, which is set to NUL again afterwards.
 bool storePass(std::FILE* file, LoadScratch& scratch, std::uint8_t* block, std::uint64_t capacity,
                std::uint64_t& kept) {
-    const KeepTable& table = scratch.table;
     std::uint64_t total = 0;
     bool read = readBlocks(file, scratch, [&](const std::uint8_t* bytes, std::size_t count) {
         std::uint64_t n = total;
-        auto store = [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) {
-                if (table.keep[bytes[i]]) {
-                    block[n < capacity ? n : capacity] = bytes[i];
-                    ++n;
-                }
-            }
-        };
-        std::size_t i = 0;
-        for (; i + 8 <= count; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if (keptOfWord(table, word) != 0) {
-                store(i, i + 8);
-            }
-        }
-        store(i, count);
+        forEachKept(scratch.table, bytes, count, [&](std::uint8_t byte) {
+            block[n < capacity ? n : capacity] = byte;
+            ++n;
+        });
         total = n;
     });
     block[capacity] = 0;
@@ -92,7 +77,8 @@ bool storePass(std::FILE* file, LoadScratch& scratch, std::uint8_t* block, std::
     return read;
 }
 
-// A pipe, a FIFO or a device cannot be read twice (and /dev/zero never ends).
+// A pipe, a FIFO or a device cannot be read twice (and /dev/zero never ends). A file the system
+// cannot describe is left to the two passes, whose reads then report what is wrong.
 bool isRegularFile(std::FILE* file) {
     struct stat status;
     return fstat(fileno(file), &status) != 0 || S_ISREG(status.st_mode);

@@ -1,7 +1,8 @@
-// What both loads look bytes up in: the predicate's answers for every byte value, and the scratch
-// block a load reads into.
+// What both loads look bytes up in: the predicate's answers for every byte value, the scratch
+// block a load reads into, and the walk that picks the kept bytes out of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -49,6 +50,24 @@ inline unsigned keptOfWord(const KeepTable& table, std::uint64_t word) {
         sum += table.keepPair[(word >> shift) & 0xFFFF];
     }
     return sum;
+}
+
+// Hands each accepted byte of `bytes` to `take`, in order. Words without an accepted byte, most of
+// them in prose, are passed over whole.
+template <typename Take>
+inline void forEachKept(const KeepTable& table, const std::uint8_t* bytes, std::size_t count, Take take) {
+    auto each = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (table.keep[bytes[i]]) take(bytes[i]);
+        }
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (keptOfWord(table, word) != 0) each(i, i + 8);
+    }
+    each(i, count);
 }
 
 }  // namespace zorv

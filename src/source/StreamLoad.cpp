@@ -10,31 +10,20 @@ namespace zorv {
 namespace {
 
 // The kept bytes of one chunk read from a stream, appended to `pieces` of the chunk's size, each
-// made when the one before is full. Words without an accepted byte are passed over whole.
+// made when the one before is full.
 void gather(const LoadScratch& scratch, std::size_t count, std::unique_ptr<std::uint8_t[]>* pieces,
             std::uint64_t& kept) {
     constexpr std::size_t PIECE = sizeof scratch.chunk;
-    const std::uint8_t* bytes = scratch.chunk;
     std::uint64_t n = kept;
-    auto store = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            if (!scratch.table.keep[bytes[i]]) continue;
-            std::unique_ptr<std::uint8_t[]>& piece = pieces[n / PIECE];
-            if (!piece) {
-                piece.reset(new (std::nothrow) std::uint8_t[PIECE]);
-                if (!piece) failAllocation();
-            }
-            piece[n % PIECE] = bytes[i];
-            ++n;
+    forEachKept(scratch.table, scratch.chunk, count, [&](std::uint8_t byte) {
+        std::unique_ptr<std::uint8_t[]>& piece = pieces[n / PIECE];
+        if (!piece) {
+            piece.reset(new (std::nothrow) std::uint8_t[PIECE]);
+            if (!piece) failAllocation();
         }
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (keptOfWord(scratch.table, word) != 0) store(i, i + 8);
-    }
-    store(i, count);
+        piece[n % PIECE] = byte;
+        ++n;
+    });
     kept = n;
 }
 

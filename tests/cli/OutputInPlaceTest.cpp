@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "ZorvBuildFixture.h"
@@ -28,16 +27,10 @@ protected:
         // The real fixer, where user nobody can run it too.
         fs::create_directory(dir.path / "realbin");
         fs::copy_file(test::binPath("RGBFIX.EXE"), dir.path / "realbin" / "RGBFIX.EXE");
-        fs::create_directory(dir.path / "tmp");
-        ASSERT_EQ(chmod(dir.file("tmp").c_str(), 0777), 0);
     }
 
     Transcript run(const std::vector<std::string>& arguments, const std::function<void()>& inChild) {
-        const std::string temporaryFolder = dir.file("tmp");
-        return test::runTool(dir.path, zorvBuild.string(), arguments, "", dir.file("realbin"), [&] {
-            setenv("TMPDIR", temporaryFolder.c_str(), 1);
-            inChild();
-        });
+        return runWithTmpdir(arguments, dir.file("realbin"), inChild);
     }
 
     // A whole image the real fixer made: its header checksum holds.

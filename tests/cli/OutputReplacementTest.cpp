@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "ClosedPipe.h"
 #include "ZorvBuildFixture.h"
 
 namespace zorv::cli {
@@ -258,10 +259,7 @@ TEST_F(OutputReplacement, TextsThatCannotArriveFailTheRunWithTheOldOutputKept) {
             int full = open("/dev/full", O_WRONLY);
             if (full < 0 || dup2(full, STDOUT_FILENO) < 0) _exit(126);
         },
-        [] {
-            int ends[2];
-            if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) _exit(126);
-        },
+        test::closedPipeAsOutput,
     };
     for (const std::function<void()>& output : outputs) {
         writeFile(dir.file("out.gb"), OLD_ROM);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "ZorvBuildFixture.h"
@@ -17,17 +16,12 @@ class Streams : public ZorvBuild {
 protected:
     void SetUp() override {
         ZorvBuild::SetUp();
-        fs::create_directory(dir.path / "tmp");
         writeFile(dir.file("a.bf"), "+[-]>++.");
     }
 
-    // zorvBuild with the real fixer, its temporaries in the scratch folder's "tmp", after `inChild`.
+    // zorvBuild with the real fixer.
     Transcript run(const std::vector<std::string>& arguments, const std::function<void()>& inChild = nullptr) {
-        const std::string temporaryFolder = dir.file("tmp");
-        return test::runTool(dir.path, zorvBuild.string(), arguments, "", BIN_DIR, [&] {
-            setenv("TMPDIR", temporaryFolder.c_str(), 1);
-            if (inChild) inChild();
-        });
+        return runWithTmpdir(arguments, BIN_DIR, inChild);
     }
 
     // The ROM of the same build into a regular file.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,6 +126,21 @@ protected:
         EXPECT_EQ(t.err, "") << "zorvBuild writes nothing on its error stream";
         return t;
     }
+
+#ifndef _WIN32
+    // zorvBuild with the fixer found on `searchPath`, after `inChild`, and with TMPDIR the scratch
+    // folder's "tmp", which anyone may write: the runs whose temporary lies away from the output.
+    Transcript runWithTmpdir(const std::vector<std::string>& arguments, const std::string& searchPath,
+                             const std::function<void()>& inChild = nullptr) {
+        const std::string temporaryFolder = dir.file("tmp");
+        fs::create_directory(temporaryFolder);
+        EXPECT_EQ(chmod(temporaryFolder.c_str(), 0777), 0);
+        return test::runTool(dir.path, zorvBuild.string(), arguments, "", searchPath, [&] {
+            setenv("TMPDIR", temporaryFolder.c_str(), 1);
+            if (inChild) inChild();
+        });
+    }
+#endif
 
     std::string fixerArguments() {
         return test::readText(dir.file("fixer-args"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "BufferFixture.h"
@@ -12,8 +13,6 @@ namespace zorv {
 namespace {
 
 using test::Bytes;
-using test::readFile;
-using test::ScratchDir;
 
 // A head image whose every byte tells its position, `size` bytes long.
 ByteBuffer headOf(std::size_t size) {
@@ -30,25 +29,17 @@ CodeImage codeFor(const std::string& program) {
     return image;
 }
 
-// The parts of an image of one program named "a" behind a head of exactly HEAD_COPY_SIZE bytes.
-struct OneProgram {
-    ByteBuffer head = headOf(HEAD_COPY_SIZE);
-    FileDatabase database;
-    CodeImage image;
-
-    explicit OneProgram(const std::string& program) : image(codeFor(program)) {
-        addEntry(database, "a", 0x4000, 1);
-    }
-    WriteResult writeTo(const std::string& path) { return writeRomImage(path.c_str(), head, database, image); }
-};
+// The bytes writeRomImageTo writes, which must all arrive.
+Bytes imageOf(const ByteBuffer& head, FileDatabase& database, const CodeImage& image) {
+    return test::capture([&](std::FILE* out) { EXPECT_TRUE(writeRomImageTo(out, head, database, image)); });
+}
 
 TEST(WriteRomImage, OneBankWorkedExample) {
-    ScratchDir dir;
-    OneProgram parts("+");
-    ASSERT_EQ(parts.writeTo(dir.file("out.gb")), WriteResult::Written);
-    const ByteBuffer& head = parts.head;
+    ByteBuffer head = headOf(HEAD_COPY_SIZE);
+    FileDatabase database;
+    addEntry(database, "a", 0x4000, 1);
 
-    Bytes rom = readFile(dir.file("out.gb"));
+    Bytes rom = imageOf(head, database, codeFor("+"));
     ASSERT_EQ(rom.size(), 32768u);
     EXPECT_TRUE(std::equal(rom.begin(), rom.begin() + HEAD_COPY_SIZE, getData(head)));
     Bytes expected = test::bytesOf({0x00, 0x00, 0x40, 0x00, 0x30, 0x07, 0x01, 0x61, 0x00});
@@ -60,15 +51,13 @@ TEST(WriteRomImage, OneBankWorkedExample) {
 }
 
 TEST(WriteRomImage, TwoBanksAndALongHeadWhoseTailIsDropped) {
-    ScratchDir dir;
     ByteBuffer head = headOf(HEAD_COPY_SIZE + 5000);
     FileDatabase database;
     addEntry(database, "big", 0x4000, 1);
     CodeImage image = codeFor(std::string(16383, '.'));
     ASSERT_EQ(image.banks.size(), 2u);
-    ASSERT_EQ(writeRomImage(dir.file("out.gb").c_str(), head, database, image), WriteResult::Written);
 
-    Bytes rom = readFile(dir.file("out.gb"));
+    Bytes rom = imageOf(head, database, image);
     ASSERT_EQ(rom.size(), 49152u);
     EXPECT_TRUE(std::equal(rom.begin(), rom.begin() + HEAD_COPY_SIZE, getData(head)));
     // Past the database "big" (11 bytes) the area is zero fill, not the head's tail.
@@ -80,39 +69,32 @@ TEST(WriteRomImage, TwoBanksAndALongHeadWhoseTailIsDropped) {
 }
 
 TEST(WriteRomImage, FullDatabaseIsFollowedDirectlyByBankOne) {
-    ScratchDir dir;
     ByteBuffer head = headOf(HEAD_COPY_SIZE);
     FileDatabase database;
     for (int i = 0; i < 163; ++i) addEntry(database, "nineteen-characters", 0x4000, 1);
     addEntry(database, "thirteen-char", 0x4000, 1);
     ASSERT_EQ(database.totalSize, DATABASE_SIZE);
-    CodeImage image = codeFor("-");
-    ASSERT_EQ(writeRomImage(dir.file("out.gb").c_str(), head, database, image), WriteResult::Written);
-    Bytes rom = readFile(dir.file("out.gb"));
+    Bytes rom = imageOf(head, database, codeFor("-"));
     ASSERT_EQ(rom.size(), 32768u);
     EXPECT_EQ(rom[0x3FFF], 0);  // the last name's terminating zero
     EXPECT_EQ(rom[0x3FFE], 'r');
     EXPECT_EQ(rom[0x4000], 0x0D);
 }
 
-TEST(WriteRomImage, ExistingLongerFileIsCut) {
-    ScratchDir dir;
-    test::writeFile(dir.file("out.gb"), std::string(100000, 'x'));
-    OneProgram parts("");
-    ASSERT_EQ(parts.writeTo(dir.file("out.gb")), WriteResult::Written);
-    EXPECT_EQ(readFile(dir.file("out.gb")).size(), 32768u);
-}
-
-TEST(WriteRomImage, FailuresToCreateAndToWrite) {
-    ScratchDir dir;
-    OneProgram parts("");
-    EXPECT_EQ(parts.writeTo(dir.path.string()), WriteResult::CannotCreate);
-    EXPECT_EQ(parts.writeTo(dir.file("no/such/dir.gb")), WriteResult::CannotCreate);
 #ifndef _WIN32
-    // Every write to /dev/full fails with ENOSPC; Windows has no such device.
-    EXPECT_EQ(parts.writeTo("/dev/full"), WriteResult::CannotWrite);
-#endif
+// Every write to /dev/full fails with ENOSPC (Windows has no such device): the stream's failure is
+// the writer's answer, already before the close.
+TEST(WriteRomImage, AFailedWriteIsReported) {
+    ByteBuffer head = headOf(HEAD_COPY_SIZE);
+    FileDatabase database;
+    addEntry(database, "a", 0x4000, 1);
+    CodeImage image = codeFor("");
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(writeRomImageTo(full, head, database, image));
+    std::fclose(full);
 }
+#endif
 
 }  // namespace
 }  // namespace zorv
