@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -57,15 +56,9 @@ inline std::string oldRom() {
 }
 
 #ifndef _WIN32
-// Permission bits do not stop root: a run that must meet them runs as user and group nobody, from
-// a child about to start zorvBuild. It ends with CANNOT_BE_NOBODY where it cannot switch.
-constexpr uid_t NOBODY = 65534;
-constexpr int CANNOT_BE_NOBODY = 125;
-inline void becomeNobody() {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
-        _exit(CANNOT_BE_NOBODY);
-    }
-}
+using test::becomeNobody;
+using test::CANNOT_BE_NOBODY;
+using test::NOBODY;
 #endif
 
 // The image's programs read back as the runtime finds them: each name, and its instructions as

@@ -1,6 +1,5 @@
 // What the fixer does to the file itself: it is changed in place, keeps its links, mode and owner,
 // and a run that cannot finish leaves it with its old bytes.
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,13 +57,9 @@ TEST_F(FixerRun, TheFileKeepsItsModeAndOwner) {
 }
 
 // Permission bits do not stop root, so as root the fixer runs as nobody, which owns both files.
-constexpr uid_t NOBODY = 65534;
-constexpr int CANNOT_DROP_RIGHTS = 125;
-
-void asNobodyWhenRoot() {
-    if (geteuid() != 0) return;
-    if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) _exit(CANNOT_DROP_RIGHTS);
-}
+using test::becomeNobody;
+using test::CANNOT_BE_NOBODY;
+using test::NOBODY;
 
 TEST_F(FixerRun, AFileTheUserMayNotWriteIsRefusedAndKeptAsItIs) {
     const std::string contents(20000, '\x01');
@@ -87,12 +82,12 @@ TEST_F(FixerRun, AFileTheUserMayNotWriteIsRefusedAndKeptAsItIs) {
     const std::string fixer = (tools.path / "RGBFIX.EXE").string();
     fs::copy_file(test::binPath("RGBFIX.EXE"), fixer);
     auto runAsNobodyWhenRoot = [&](const std::string& name) {
-        return test::runTool(directory, fixer, fullFix(name), "", test::toolSearchPath(), asNobodyWhenRoot);
+        return test::runTool(directory, fixer, fullFix(name), "", test::toolSearchPath(), becomeNobody);
     };
 
     // The same user fixes a file it may write, so the refusal below comes from the mode alone.
     FixerTranscript writable = runAsNobodyWhenRoot("writable.gb");
-    if (writable.status == CANNOT_DROP_RIGHTS) GTEST_SKIP() << "cannot switch to user and group nobody (65534) here";
+    if (writable.status == CANNOT_BE_NOBODY) GTEST_SKIP() << "cannot switch to user and group nobody (65534) here";
     EXPECT_EQ(writable.status, 0) << writable.err;
     expectFixedImage(slurp("writable.gb"), 32768, 0x11);
 

@@ -39,10 +39,16 @@ std::string toolSearchPath();
 // one fails with status -1 and says why on `err`.
 ToolRun runTool(const std::filesystem::path& directory, const std::string& program,
                 const std::vector<std::string>& arguments, const std::string& input = "",
-                const std::string& searchPath = toolSearchPath(),
-                const std::function<void()>& inChild = nullptr);
+                const std::string& searchPath = toolSearchPath(), const std::function<void()>& inChild = nullptr);
 
 #ifndef _WIN32
+// Permission bits do not stop root: a run that must meet them runs as user and group nobody. Given
+// to runTool as `inChild`, it switches there when the test runs as root, and ends the child with
+// CANNOT_BE_NOBODY where it cannot (the test then skips).
+constexpr unsigned NOBODY = 65534;
+constexpr int CANNOT_BE_NOBODY = 125;
+void becomeNobody();
+
 // Forks; the child runs `child` with its standard output and error into pipes, and must end the
 // process (exec or exit). Keeps what it printed and its exit status. runTool and runInChild
 // (tests/unit/ChildProcess.h) are built on it.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +98,12 @@ ToolRun runTool(const std::filesystem::path& directory, const std::string& progr
         if (inChild) inChild();
         execvp(program.c_str(), argv.data());
     });
+}
+
+void becomeNobody() {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
+        _exit(CANNOT_BE_NOBODY);
+    }
 }
 
 }  // namespace zorv::test
