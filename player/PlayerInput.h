@@ -2,35 +2,19 @@
 // that a bad path fails at once; openInput returns an error message, empty on success.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/FileIdentity.h"
+
 namespace zorv::player {
 
 // The most input read before the run, some 150 million frames of typing at about 9 frames a key;
 // more can come through a pipe, which is read as the program asks.
 constexpr std::size_t MAX_INPUT_SIZE = 16 * 1024 * 1024;
-
-// A file as the system knows it, whatever path names it: its device and inode.
-struct FileIdentity {
-    bool known = false;  // false: no regular file nor pipe
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-inline FileIdentity identityOf(const struct stat& info) {
-    return {.known = true, .device = info.st_dev, .inode = info.st_ino};
-}
-
-inline bool sameFile(const FileIdentity& a, const FileIdentity& b) {
-    return a.known && b.known && a.device == b.device && a.inode == b.inode;
-}
 
 // The input zorvPlay types, as openInput found it.
 struct PlayerInput {

@@ -14,12 +14,6 @@ namespace {
 
 using tools::quoted;
 
-// The file `path` names, its links followed; unknown when there is none.
-FileIdentity identityAt(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? identityOf(info) : FileIdentity{};
-}
-
 // `path` from the root, with its links, dots and detours resolved as far as it exists; empty when
 // that fails. A relative path goes from the working folder first: its first name need not exist.
 std::filesystem::path resolved(const std::string& path) {
@@ -60,7 +54,7 @@ std::string checkScreenshotTarget(const std::string& path, const std::string& ro
         return "";  // nothing there yet, or nothing the run reads
     }
     std::string refusal = "cannot save the screenshot " + quoted(path) + " (it is ";
-    if (sameFile(identityAt(romPath), identityOf(target))) {
+    if (sameFile(fileIdentity(romPath), identityOf(target))) {
         return refusal + "the ROM)";
     }
     if (sameFile(input, identityOf(target))) {
@@ -73,7 +67,7 @@ std::string checkScreenshotsApart(const std::vector<std::string>& paths) {
     // The same path however spelled, for a file not made yet; else the same file by any name.
     auto oneFile = [](const std::string& a, const std::string& b) {
         std::filesystem::path resolvedA = resolved(a);
-        return (!resolvedA.empty() && resolvedA == resolved(b)) || sameFile(identityAt(a), identityAt(b));
+        return (!resolvedA.empty() && resolvedA == resolved(b)) || sameFile(fileIdentity(a), fileIdentity(b));
     };
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {

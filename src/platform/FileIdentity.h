@@ -2,6 +2,10 @@
 // symbolic link and its target.
 #pragma once
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstdint>
 #include <string>
 
@@ -15,6 +19,11 @@ struct FileIdentity {
 
 // The identity of the file `path` names, its symbolic links followed.
 FileIdentity fileIdentity(const std::string& path);
+
+#ifndef _WIN32
+// The identity of the file a stat or fstat described.
+FileIdentity identityOf(const struct stat& status);
+#endif
 
 // The identity of the file or pipe (POSIX) this process's standard output writes to; none for a
 // device (a terminal, /dev/null), where bytes are not kept to be mixed up.

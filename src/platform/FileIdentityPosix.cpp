@@ -5,13 +5,9 @@
 
 namespace zorv {
 
-namespace {
-
 FileIdentity identityOf(const struct stat& status) {
     return {true, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
-
-}  // namespace
 
 FileIdentity fileIdentity(const std::string& path) {
     struct stat status;

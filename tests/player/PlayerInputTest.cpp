@@ -30,7 +30,7 @@ TEST(OpenInput, ReadsAFileToTheEndOrToTheFirstUntypeableByte) {
     struct stat info {};
     ASSERT_EQ(stat(directory.file("in.txt").c_str(), &info), 0);
     EXPECT_TRUE(input.identity.known);
-    EXPECT_EQ(input.identity.inode, info.st_ino);
+    EXPECT_EQ(input.identity.index, info.st_ino);
 
     // An endless stream of untypeable bytes: the read ends with the chunk that brings the first.
     PlayerInput zeros;
