@@ -40,4 +40,12 @@ constexpr const ModelRow& modelRow(GameBoyModel model) {
     return MODEL_ROWS[0];
 }
 
+// The row of the model on which the runtime keeps `model` in hModel.
+constexpr const ModelRow& modelRowOf(runtime::Model model) {
+    for (const ModelRow& row : MODEL_ROWS) {
+        if (row.runtimeModel == model) return row;
+    }
+    return MODEL_ROWS[0];
+}
+
 }  // namespace zorv::player

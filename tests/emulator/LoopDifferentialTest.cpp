@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "GameBoyModel.h"
 #include "RomBuilds.h"
 #include "RuntimeInterface.h"
 #include "SourceInterpreter.h"
@@ -221,7 +222,7 @@ TEST_P(LoopDifferentialTest, RandomLoopsPrintWhatTheSourceInterpreterPrints) {
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "random.gb", {{"random.bf", source}}).status, 0);
     ToolRun play = runTool(directory.path, binPath("zorvPlay"),
-                           {"random.gb", "--max-frames", "20000", "--model", c.model == runtime::MODEL_DMG ? "dmg" : "cgb"});
+                           {"random.gb", "--max-frames", "20000", "--model", std::string(player::modelRowOf(c.model).name)});
     EXPECT_EQ(play.status, 0) << play.err;
     EXPECT_EQ(play.out, reference.output) << "seed " << c.seed << ":\n" << source;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "GameBoyModel.h"
 #include "RomBuilds.h"
 #include "RuntimeInterface.h"
 #include "SourceInterpreter.h"
@@ -201,7 +202,7 @@ std::vector<PlayCase> playCases(runtime::Model model) {
         {"input_and_output_in_a_banked_cell", {example("hello.bf"), echoInABankedCell()}, "2", "typed\n", std::nullopt},
     };
     for (PlayCase& c : cases) {
-        c.model = model == runtime::MODEL_DMG ? "dmg" : "cgb";
+        c.model = player::modelRowOf(model).name;
     }
     return cases;
 }

@@ -7,6 +7,7 @@
 // bodies of every length and across a code bank, loops on the banked and within-bank pages.
 #include <gtest/gtest.h>
 
+#include "GameBoyModel.h"
 #include "RomBuilds.h"
 #include "RuntimeInterface.h"
 #include "SourceInterpreter.h"
@@ -162,7 +163,7 @@ TEST_P(SimpleLoopTest, PrintsWhatTheLoopsDoOneRoundAtATime) {
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "test.gb", {{"loops.bf", c.loop.source}}).status, 0);
     ToolRun play = runTool(directory.path, binPath("zorvPlay"),
-                           {"test.gb", "--max-frames", "20000", "--model", c.model == runtime::MODEL_DMG ? "dmg" : "cgb"},
+                           {"test.gb", "--max-frames", "20000", "--model", std::string(player::modelRowOf(c.model).name)},
                            c.loop.input);
     EXPECT_EQ(play.status, 0) << play.err;
     std::string expected;
