@@ -9,7 +9,7 @@
 ;   H   high byte of the handler page in use: the page is the interpreter's state (below)
 ;   L,A scratch; the dispatch overwrites both
 ; Nothing but the current cell is read or written by + - < > and their run forms. The serial
-; interrupt may come between any two instructions; it keeps every register.
+; and the frame interrupt may come between any two instructions; they keep every register.
 ;
 ; The slots. Dispatch is threaded: every handler ends with its own copy of DISPATCH
 ; (dispatch.inc), which fetches the next opcode and jumps to the page + 2 * opcode. An opcode's
@@ -49,8 +49,8 @@
 ;   + - < > is a `[-]`, a `[` skipping or a bank switch, and only where a first round ends in a
 ;   jump back, the stacking and the second round's test (the runtime bench measures them).
 ; Every way out of the first-round, second-round and last-rounds pages goes to the family's page,
-; whose high byte is one less than the first-round page's. The stack holds
-; what the second and last rounds need (HRAM holds nothing of them): 4 bytes, 6 on a colour model.
+; whose high byte is one less than the first-round page's. The stack holds what the second and
+; last rounds need (HRAM holds nothing of them): 4 bytes, 6 on a colour model.
 
 	.module interpreter
 	.include "hardware.inc"
@@ -219,8 +219,8 @@ wrap:
 	.endm
 
 ; DE = the address of a loop instruction's target: jumps there, and selects the target's bank
-; (at other_bank, A = bank) when it is not hBank. Goes on on page after: 29 M-cycles for a `]`
-; jumping back on the banked page, the test included.
+; (at other_bank, A = bank) when it is not hBank. Goes on on page after: 30 M-cycles for a `]`
+; jumping back on the banked page, the test included (43 into another bank).
 	.macro JUMP_TO_TARGET_IN_BANK after, other_bank
 	ld h,d
 	ld l,e
@@ -412,8 +412,8 @@ SelectBank:
 ; the start cell (as many rounds left if it counts down) the loop goes on the plain way, which
 ; costs less than finding out; else the second round runs on the second-round page, with below
 ; it on the stack: (this page, the start cell's value), on a colour model the WRAM bank, then
-; the cell pointer. A banked loop whose body
-; has no bank switch lies in one bank: the second round needs no test of banks.
+; the cell pointer. A banked loop whose body has no bank switch lies in one bank: the second
+; round needs no test of banks.
 SecondRound:
 	cp #3
 	jr c,LoopJump
