@@ -17,7 +17,7 @@ namespace {
 struct LoopCase {
     std::string name;
     std::string source;
-    std::string input;  // typed; without it the program reads nothing
+    std::string input = "";  // typed; without it the program reads nothing
 };
 
 std::string plus(int count) {
