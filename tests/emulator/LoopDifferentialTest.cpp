@@ -209,15 +209,11 @@ TEST_P(LoopDifferentialTest, RandomLoopsPrintWhatTheSourceInterpreterPrints) {
     std::string source;
     test::SourceRun reference;
     // The first of the seed's programs that ends on both models' tapes.
+    runtime::Model other = c.model.runtimeModel == runtime::MODEL_DMG ? runtime::MODEL_CGB : runtime::MODEL_DMG;
     for (int attempt = 0; attempt < 50 && !reference.ended; ++attempt) {
         source = writer.program(12);
         reference = test::runSource(source, STEP_LIMIT, c.model.runtimeModel);
-        if (reference.ended) {
-            runtime::Model other =
-                c.model.runtimeModel == runtime::MODEL_DMG ? runtime::MODEL_CGB : runtime::MODEL_DMG;
-            reference.ended = test::runSource(source, STEP_LIMIT, other).ended;
-            if (reference.ended) reference = test::runSource(source, STEP_LIMIT, c.model.runtimeModel);
-        }
+        if (reference.ended) reference.ended = test::runSource(source, STEP_LIMIT, other).ended;
     }
     ASSERT_TRUE(reference.ended) << "no program of seed " << c.seed << " ends";
     ScratchDir directory;
