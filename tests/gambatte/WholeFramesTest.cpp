@@ -22,8 +22,6 @@ using player::BUTTON_RIGHT;
 using player::BUTTON_START;
 using player::BUTTON_UP;
 
-constexpr int INVERTED = 128;
-
 // The frames a run showed that were not whole, and the first of them as it looked. The log starts
 // with the first frame whose every cell is a tile: the frames before it show the boot's logo.
 struct FrameLog {
@@ -124,7 +122,7 @@ TEST_P(WholeFrames, WhileTheMenuSelectionMoves) {
              for (int row = 0; row < SCREEN_ROWS; ++row) {
                  int inverted = 0;
                  for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-                     inverted += tileAt(cells, row, column) >= INVERTED;
+                     inverted += tileAt(cells, row, column) >= TILE_INVERTED;
                  }
                  std::string where = "row " + std::to_string(row);
                  bool bar = row == 0 || row == SCREEN_ROWS - 1;
@@ -159,7 +157,7 @@ TEST_P(WholeFrames, WhileTheKeyboardComesAndGoes) {
              std::vector<int> marked;
              for (int row = FIRST_KEY_ROW; row < SCREEN_ROWS; ++row) {
                  for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-                     if (tileAt(cells, row, column) >= INVERTED) marked.push_back(row * SCREEN_COLUMNS + column);
+                     if (tileAt(cells, row, column) >= TILE_INVERTED) marked.push_back(row * SCREEN_COLUMNS + column);
                  }
              }
              bool oneKey = !marked.empty() && marked.back() - marked.front() + 1 == static_cast<int>(marked.size()) &&
