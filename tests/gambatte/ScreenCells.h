@@ -44,9 +44,9 @@ struct ScreenCells {
 
 ScreenCells readCells(const Shades& screen, const TileSet& tiles);
 
-// Each row as text: a character per cell (inverted ones as the plain character), the keyboard
-// symbols (newline, end of input, rule, delete), placeholder and unknown cells as "↵", "␄", "─",
-// "⌫", "▯" and "▒".
+// Each row as text: a character per cell (inverted ones as the plain character), the symbols of
+// the keys and the hints (newline, space, up, down), the caret, placeholder and unknown cells as
+// "↵", "␣", "↑", "↓", "▮", "▯" and "▒".
 std::vector<std::string> rowTexts(const ScreenCells& cells);
 
 // True when some row holds `text`.
