@@ -22,7 +22,6 @@ using namespace zorv::keyboard;
 
 constexpr std::uint16_t WINDOW_MAP = 0x9C00;
 constexpr int MAP_WIDTH = 32;
-constexpr int INVERTED = 128;
 
 // The tiles that show a key: its glyph, a symbol (1 the newline key, 2 the space key) or a word.
 std::string label(int code) {
