@@ -68,9 +68,8 @@ protected:
         ASSERT_EQ(run.status, 0) << run.out;
     }
 
-    void play(const Steps& steps, long maxFrames, const FrameWatch& watch) {
-        GambatteRun run =
-            playOnGambatte((directory.path / "test.gb").string(), steps, GetParam().hardwareMode, maxFrames, watch);
+    void play(const Steps& steps, const FrameWatch& watch) {
+        GambatteRun run = playOnGambatte(directory.path / "test.gb", steps, GetParam(), watch);
         ASSERT_EQ(run.error, "");
         ASSERT_TRUE(run.finished) << run.stopped;
     }
@@ -84,7 +83,7 @@ TEST_P(WholeFrames, WhileTheConsoleScrolls) {
     build({{"abc.bf", ">" + std::string(10, '+') + "<" + std::string(250, '+') + "[>>" + std::string(65, '+') + ">" +
                           std::string(26, '+') + "[<.+>-]<[-]<.<-]"}});
     FrameLog log;
-    play({waitFor("[end]"), frames(8)}, 1200, noting(log, [&](const ScreenCells& cells) -> std::string {
+    play({waitFor("[end]"), frames(8)}, noting(log, [&](const ScreenCells& cells) -> std::string {
              int previous = -1;  // the kind of the row above: -1 blank, 0 or 1 a half, 2 or 3 the end
              for (int row = 0; row < SCREEN_ROWS; ++row) {
                  std::string text = trimmed(rowTexts(cells)[static_cast<std::size_t>(row)]);
@@ -112,7 +111,7 @@ TEST_P(WholeFrames, WhileTheMenuSelectionMoves) {
     build(programs);
     FrameLog log;
     bool shown = false;  // the blank frames of the boot come before the menu
-    play({waitFor("p10.bf"), press(BUTTON_DOWN, 24), press(BUTTON_UP, 24)}, 1200,
+    play({waitFor("p10.bf"), press(BUTTON_DOWN, 24), press(BUTTON_UP, 24)},
          noting(log, [&shown](const ScreenCells& cells) -> std::string {
              shown = shown || showsText(cells, "p10.bf");
              if (!shown) return "";
@@ -152,7 +151,7 @@ TEST_P(WholeFrames, WhileTheKeyboardComesAndGoes) {
     Steps line = {keyboardShownWait(), press(BUTTON_RIGHT, 3), press(BUTTON_DOWN, 9), press(BUTTON_A),
                   press(BUTTON_START)};
     FrameLog log;
-    play(line + line + line + line + line, 1200, noting(log, [](const ScreenCells& cells) -> std::string {
+    play(line + line + line + line + line, noting(log, [](const ScreenCells& cells) -> std::string {
              if (!showsText(cells, "A B C D E F G H I J")) return "";
              std::vector<int> marked;
              for (int row = FIRST_KEY_ROW; row < SCREEN_ROWS; ++row) {
