@@ -37,8 +37,8 @@ add_custom_command(
 # Link order puts the header first; _CODE follows the sixteen handler pages (0x0200..0x11FF, in
 # memory.inc).
 # The order of the sources places each one's _CODE, so moving a routine moves the image's bytes.
-set(RUNTIME_SOURCES header.s interpreter.s program.s console.s serial.s keyboard.s menu.s hints.s video.s joypad.s colour.s font.s)
-set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc dispatch.inc ${GENERATED_INCLUDES})
+set(RUNTIME_SOURCES header.s interpreter.s loops.s program.s console.s serial.s keyboard.s menu.s hints.s video.s joypad.s colour.s font.s)
+set(RUNTIME_INCLUDES hardware.inc memory.inc check.inc dispatch.inc handlers.inc ${GENERATED_INCLUDES})
 set(RUNTIME_CODE_BASE 0x1200)
 set(HEAD_IMAGE ${ZORV_BIN_DIR}/head.gb.bin)
 set(OBJECT_DIR ${CMAKE_CURRENT_BINARY_DIR}/objects)

@@ -1,7 +1,6 @@
 // The runtime's memory interface: every HRAM variable, the runtime states, the Game Boy models and
-// the tape. The tools
-// include this header; the runtime's assembly reads the same tables through runtime_interface.inc,
-// which zorv_agreements (runtime/agreements/) writes from them.
+// the tape. The tools include this header; the runtime's assembly reads the same tables through
+// runtime_interface.inc, which zorv_agreements (runtime/agreements/) writes from them.
 //
 // A failed check calls a function named after what broke, which no constant expression may call:
 // the compiler's error then names it.

@@ -1,7 +1,8 @@
 ; The bars that tell a person where they are and what the buttons do: the menu's title and its
 ; button hints, the keyboard's hints above the keys, the end screen's hint. Each is a full screen
 ; row drawn with inverted tiles, so it stands apart from a program's text. Everything that draws
-; one goes through HintBar.
+; one goes through HintBar, but the keyboard's turns: FrameView (video.s) stores those tiles itself,
+; in the vertical blank, where VRAM needs no wait and the cells keep the accent HintBar gave them.
 
 	.module hints
 	.include "hardware.inc"

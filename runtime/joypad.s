@@ -28,9 +28,9 @@
 	.area VBLANK_VECTOR (ABS)
 
 ; The frame interrupt: it may come between any two instructions of the interpreter, so it keeps
-; every register, flags included (the interpreter's whole state is in BC, DE and H). About 86
-; M-cycles a frame, the call included: half a percent of the CPU's time (some 27 more in a frame
-; that queues a press).
+; every register, flags included (the interpreter's whole state is in BC, DE and H). 132
+; M-cycles a frame, FrameView and the CPU's jump to the vector included: 0.75% of the CPU's time,
+; 0.38% at double speed (25 more in a frame that queues a press; more where FrameView draws a bar).
 	.org VBLANK_VECTOR
 	jp FrameInterrupt
 

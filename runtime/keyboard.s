@@ -19,9 +19,9 @@
 	.globl ConsolePutByte, ConsoleNewline, ConsoleBackspace, ConsoleApplyView, ConsoleCursorCell, MapRowAddress
 	.globl AwaitBeamAway
 
-; The window (rule + key rows) must leave at least one console row above it.
+; The window (hint bar + key rows) must leave at least one console row above it.
 	CHECK_AT_MOST 1, CONSOLE_ROWS_ABOVE_KEYBOARD, Check_failed_the_keyboard_leaves_no_console_row
-; The edit line lies below the window map's rule and key rows, a byte's index its low address.
+; The edit line lies below the window map's hint bar and key rows, a byte's index its low address.
 	CHECK_AT_MOST ^/vWinMap + KEYBOARD_WINDOW_ROWS * MAP_WIDTH/, vLine, Check_failed_the_edit_line_overlaps_the_keyboard
 	CHECK_EQUAL ^/vLine & 0xFF/, 0, Check_failed_the_edit_line_needs_a_page_of_its_own
 	CHECK_AT_MOST ^/KEYBOARD_LINE_ROOM + 1/, ^/LINE_PAGE_SIZE - 1/, Check_failed_the_edit_line_and_its_newline_outgrow_the_page

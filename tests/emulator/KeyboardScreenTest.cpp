@@ -22,7 +22,9 @@ using namespace zorv::keyboard;
 
 constexpr std::uint16_t WINDOW_MAP = 0x9C00;
 constexpr int MAP_WIDTH = 32;
-constexpr int INVERTED = 128;
+// The hint bar's two turns: the buttons that end a line, then those that type and take back.
+const std::string LINE_END_HINTS = inverted(" START:\x01 SELECT:END ");
+const std::string KEY_HINTS = inverted(" A:type    B:delete ");
 
 // The tiles that show a key: its glyph, a symbol (1 the newline key, 2 the space key) or a word.
 std::string label(int code) {
@@ -62,7 +64,7 @@ TEST_P(KeyboardScreen, EveryKeyWithItsWholeLabelAndTheCursorOnAllItsColumns) {
     ASSERT_EQ(startSession(session, {{"p.bf", ","}}, 2000, GetParam()), "");
     ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
     const Emulator& emulator = session.emulator;
-    EXPECT_EQ(windowRow(emulator, 0), inverted(" START:\x01 SELECT:END "));
+    EXPECT_EQ(windowRow(emulator, 0), LINE_END_HINTS);
     // The cursor at the first key, then on the end key (up from the first row wraps to the last).
     for (KeyPosition cursor : {KeyPosition{.row = 0, .column = 0}, keyPosition(KEY_END)}) {
         FrameRunner& runner = *session.runner;
@@ -100,8 +102,6 @@ TEST_P(KeyboardScreen, NoKeyTouchesTheKeyBelowIt) {
 // The hint bar names START and SELECT, then A and B, in turns of about two seconds; the keyboard
 // that comes back for the next line starts again with START and SELECT, whichever bar it left.
 TEST_P(KeyboardScreen, TheHintBarsTakeTurns) {
-    const std::string lineEnds = inverted(" START:\x01 SELECT:END ");
-    const std::string keys = inverted(" A:type    B:delete ");
     ScreenSession session;
     // Between its two reads the program computes for some frames: the keyboard is gone meanwhile.
     // Its inner loop clears a cell each round, so that it runs round by round.
@@ -119,18 +119,18 @@ TEST_P(KeyboardScreen, TheHintBarsTakeTurns) {
         ++turns.back().second;
     }
     ASSERT_EQ(turns.size(), 3u);
-    EXPECT_EQ(turns[0].first, lineEnds);
-    EXPECT_EQ(turns[1].first, keys);
-    EXPECT_EQ(turns[2].first, lineEnds);
+    EXPECT_EQ(turns[0].first, LINE_END_HINTS);
+    EXPECT_EQ(turns[1].first, KEY_HINTS);
+    EXPECT_EQ(turns[2].first, LINE_END_HINTS);
     EXPECT_GE(turns[1].second, 100) << "a bar shows for about two seconds";
     EXPECT_LE(turns[1].second, 150);
     // Back to A and B, then the line ends: the next line's keyboard names START and SELECT.
-    while (windowRow(session.emulator, 0) != keys && !outOfFrames(runner)) advanceFrame(runner);
+    while (windowRow(session.emulator, 0) != KEY_HINTS && !outOfFrames(runner)) advanceFrame(runner);
     ASSERT_TRUE(press(runner, BUTTON_START));
     ASSERT_EQ(runtimeState(session.emulator), STATE_RUNNING);
     ASSERT_TRUE(runUntil(session, STATE_WAITING_FOR_INPUT));
     advanceFrame(runner);
-    EXPECT_EQ(windowRow(session.emulator, 0), lineEnds);
+    EXPECT_EQ(windowRow(session.emulator, 0), LINE_END_HINTS);
 }
 
 ON_EVERY_MODEL(KeyboardScreen);

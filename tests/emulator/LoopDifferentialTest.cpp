@@ -190,13 +190,13 @@ private:
 
 struct DifferentialCase {
     unsigned seed;
-    runtime::Model model;
+    player::ModelRow model;
 };
 
 std::vector<DifferentialCase> cases() {
     std::vector<DifferentialCase> all;
-    for (runtime::Model model : {runtime::MODEL_DMG, runtime::MODEL_CGB}) {
-        for (unsigned seed = 1; seed <= 16; ++seed) all.push_back({seed, model});
+    for (player::GameBoyModel model : {player::GameBoyModel::DMG, player::GameBoyModel::CGB}) {
+        for (unsigned seed = 1; seed <= 16; ++seed) all.push_back({seed, player::modelRow(model)});
     }
     return all;
 }
@@ -209,28 +209,25 @@ TEST_P(LoopDifferentialTest, RandomLoopsPrintWhatTheSourceInterpreterPrints) {
     std::string source;
     test::SourceRun reference;
     // The first of the seed's programs that ends on both models' tapes.
+    runtime::Model other = c.model.runtimeModel == runtime::MODEL_DMG ? runtime::MODEL_CGB : runtime::MODEL_DMG;
     for (int attempt = 0; attempt < 50 && !reference.ended; ++attempt) {
         source = writer.program(12);
-        reference = test::runSource(source, STEP_LIMIT, c.model);
-        if (reference.ended) {
-            runtime::Model other = c.model == runtime::MODEL_DMG ? runtime::MODEL_CGB : runtime::MODEL_DMG;
-            reference.ended = test::runSource(source, STEP_LIMIT, other).ended;
-            if (reference.ended) reference = test::runSource(source, STEP_LIMIT, c.model);
-        }
+        reference = test::runSource(source, STEP_LIMIT, c.model.runtimeModel);
+        if (reference.ended) reference.ended = test::runSource(source, STEP_LIMIT, other).ended;
     }
     ASSERT_TRUE(reference.ended) << "no program of seed " << c.seed << " ends";
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "random.gb", {{"random.bf", source}}).status, 0);
     ToolRun play = runTool(directory.path, binPath("zorvPlay"),
-                           {"random.gb", "--max-frames", "20000", "--model", std::string(player::modelRowOf(c.model).name)});
+                           {"random.gb", "--max-frames", "20000", "--model", std::string(c.model.name)});
     EXPECT_EQ(play.status, 0) << play.err;
     EXPECT_EQ(play.out, reference.output) << "seed " << c.seed << ":\n" << source;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LoopDifferentialTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<DifferentialCase>& info) {
-                             return "seed_" + std::to_string(info.param.seed) +
-                                    (info.param.model == runtime::MODEL_DMG ? "_on_dmg" : "_on_cgb");
+                             return "seed_" + std::to_string(info.param.seed) + "_on_" +
+                                    std::string(info.param.model.name);
                          });
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "GameBoyModel.h"
 #include "RomBuilds.h"
-#include "RuntimeInterface.h"
 #include "SourceInterpreter.h"
 
 namespace zorv::emulator {
@@ -18,7 +17,7 @@ namespace {
 struct LoopCase {
     std::string name;
     std::string source;
-    std::string input;  // typed; without it the program reads nothing
+    std::string input = "";  // typed; without it the program reads nothing
 };
 
 std::string plus(int count) {
@@ -145,13 +144,13 @@ std::vector<LoopCase> loopCases() {
 
 struct ModelCase {
     LoopCase loop;
-    runtime::Model model;
+    player::ModelRow model;
 };
 
 std::vector<ModelCase> onEveryModel() {
     std::vector<ModelCase> cases;
-    for (runtime::Model model : {runtime::MODEL_DMG, runtime::MODEL_CGB}) {
-        for (const LoopCase& loop : loopCases()) cases.push_back({loop, model});
+    for (player::GameBoyModel model : {player::GameBoyModel::DMG, player::GameBoyModel::CGB}) {
+        for (const LoopCase& loop : loopCases()) cases.push_back({loop, player::modelRow(model)});
     }
     return cases;
 }
@@ -163,12 +162,11 @@ TEST_P(SimpleLoopTest, PrintsWhatTheLoopsDoOneRoundAtATime) {
     ScratchDir directory;
     ASSERT_EQ(buildRom(directory.path, "test.gb", {{"loops.bf", c.loop.source}}).status, 0);
     ToolRun play = runTool(directory.path, binPath("zorvPlay"),
-                           {"test.gb", "--max-frames", "20000", "--model", std::string(player::modelRowOf(c.model).name)},
-                           c.loop.input);
+                           {"test.gb", "--max-frames", "20000", "--model", std::string(c.model.name)}, c.loop.input);
     EXPECT_EQ(play.status, 0) << play.err;
     std::string expected;
     if (c.loop.input.empty()) {
-        test::SourceRun reference = test::runSource(c.loop.source, 100'000'000, c.model);
+        test::SourceRun reference = test::runSource(c.loop.source, 100'000'000, c.model.runtimeModel);
         ASSERT_TRUE(reference.ended);
         expected = reference.output;
     } else {
@@ -179,7 +177,7 @@ TEST_P(SimpleLoopTest, PrintsWhatTheLoopsDoOneRoundAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, SimpleLoopTest, ::testing::ValuesIn(onEveryModel()),
                          [](const ::testing::TestParamInfo<ModelCase>& info) {
-                             return info.param.loop.name + (info.param.model == runtime::MODEL_DMG ? "_on_dmg" : "_on_cgb");
+                             return info.param.loop.name + "_on_" + std::string(info.param.model.name);
                          });
 
 }  // namespace

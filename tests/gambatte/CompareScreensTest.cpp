@@ -69,7 +69,7 @@ TEST_P(CompareScreens, KeyboardWhileShown) {
     EXPECT_TRUE(shows(screens.gambatte, {"Name? x", "START:↵ SELECT:END", "A B C D E F G H I J", "u v w x y z : ; ' \"",
                                          "\\ | _ ~ ␣ ↵ DEL END"}));
     const std::vector<int>& tiles = screens.gambatte.cells.tiles;
-    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), 'x' + 128), 1) << "the cursor should be on x";
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), 'x' + TILE_INVERTED), 1) << "the cursor should be on x";
     constexpr int CARET = 5;
     EXPECT_EQ(std::find(tiles.begin(), tiles.end(), CARET) - tiles.begin(), 20) << "the caret: at the new line's start";
     EXPECT_TRUE(sameScreens(screens));

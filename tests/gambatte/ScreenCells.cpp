@@ -3,8 +3,6 @@
 namespace zorv::gambatte {
 namespace {
 
-constexpr int TILE_INVERTED = 128;
-
 std::string cellText(int tile) {
     if (tile == UNKNOWN_TILE) return "▒";
     int plain = tile % TILE_INVERTED;

@@ -20,6 +20,7 @@ constexpr int SCREEN_ROWS = 18;
 constexpr std::uint16_t VRAM_START = 0x8000;
 constexpr std::size_t TILE_DATA_SIZE = 256 * 16;  // tiles 0..255 at 0x8000..0x8FFF
 constexpr int UNKNOWN_TILE = -1;
+constexpr int TILE_INVERTED = 128;  // added to a tile's number for its inverted copy
 
 // Shade per pixel, 0 white .. 3 black, row by row.
 using Shades = std::vector<std::uint8_t>;
@@ -43,9 +44,9 @@ struct ScreenCells {
 
 ScreenCells readCells(const Shades& screen, const TileSet& tiles);
 
-// Each row as text: a character per cell (inverted ones as the plain character), the keyboard
-// symbols (newline, end of input, rule, delete), placeholder and unknown cells as "↵", "␄", "─",
-// "⌫", "▯" and "▒".
+// Each row as text: a character per cell (inverted ones as the plain character), the symbols of
+// the keys and the hints (newline, space, up, down), the caret, placeholder and unknown cells as
+// "↵", "␣", "↑", "↓", "▮", "▯" and "▒".
 std::vector<std::string> rowTexts(const ScreenCells& cells);
 
 // True when some row holds `text`.

@@ -26,8 +26,8 @@ Screen readScreen(const fs::path& png, const TileSet& tiles, std::string& error)
 const Machine GAME_BOY{"dmg", "GB"};
 const Machine GAME_BOY_COLOR{"cgb", "GBC"};
 
-GambatteRun playOnGambatte(const fs::path& rom, const Steps& steps, const Machine& machine) {
-    return gambatte::playOnGambatte(rom.string(), steps, machine.hardwareMode, GAMBATTE_FRAME_BUDGET);
+GambatteRun playOnGambatte(const fs::path& rom, const Steps& steps, const Machine& machine, const FrameWatch& watch) {
+    return gambatte::playOnGambatte(rom.string(), steps, machine.hardwareMode, GAMBATTE_FRAME_BUDGET, watch);
 }
 
 test::ToolRun playOnMgba(const fs::path& directory, const std::string& rom, const std::vector<std::string>& arguments,

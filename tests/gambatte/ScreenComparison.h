@@ -29,8 +29,10 @@ inline void PrintTo(const Machine& machine, std::ostream* out) {
 extern const Machine GAME_BOY;        // dmg, GB
 extern const Machine GAME_BOY_COLOR;  // cgb, GBC: the runtime at double speed, in colour
 
-// gambatte on `rom` with `steps`, on `machine`, within the frames a case may take.
-GambatteRun playOnGambatte(const std::filesystem::path& rom, const Steps& steps, const Machine& machine);
+// gambatte on `rom` with `steps`, on `machine`, within the frames a case may take; `watch`, when
+// given, sees every frame.
+GambatteRun playOnGambatte(const std::filesystem::path& rom, const Steps& steps, const Machine& machine,
+                           const FrameWatch& watch = {});
 
 // zorvPlay on `rom` with `arguments` after it and `input` on standard input; leaves mgba.png.
 test::ToolRun playOnMgba(const std::filesystem::path& directory, const std::string& rom,

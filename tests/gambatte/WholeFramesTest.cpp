@@ -22,8 +22,6 @@ using player::BUTTON_RIGHT;
 using player::BUTTON_START;
 using player::BUTTON_UP;
 
-constexpr int INVERTED = 128;
-
 // The frames a run showed that were not whole, and the first of them as it looked. The log starts
 // with the first frame whose every cell is a tile: the frames before it show the boot's logo.
 struct FrameLog {
@@ -70,9 +68,8 @@ protected:
         ASSERT_EQ(run.status, 0) << run.out;
     }
 
-    void play(const Steps& steps, long maxFrames, const FrameWatch& watch) {
-        GambatteRun run =
-            playOnGambatte((directory.path / "test.gb").string(), steps, GetParam().hardwareMode, maxFrames, watch);
+    void play(const Steps& steps, const FrameWatch& watch) {
+        GambatteRun run = playOnGambatte(directory.path / "test.gb", steps, GetParam(), watch);
         ASSERT_EQ(run.error, "");
         ASSERT_TRUE(run.finished) << run.stopped;
     }
@@ -86,7 +83,7 @@ TEST_P(WholeFrames, WhileTheConsoleScrolls) {
     build({{"abc.bf", ">" + std::string(10, '+') + "<" + std::string(250, '+') + "[>>" + std::string(65, '+') + ">" +
                           std::string(26, '+') + "[<.+>-]<[-]<.<-]"}});
     FrameLog log;
-    play({waitFor("[end]"), frames(8)}, 1200, noting(log, [&](const ScreenCells& cells) -> std::string {
+    play({waitFor("[end]"), frames(8)}, noting(log, [&](const ScreenCells& cells) -> std::string {
              int previous = -1;  // the kind of the row above: -1 blank, 0 or 1 a half, 2 or 3 the end
              for (int row = 0; row < SCREEN_ROWS; ++row) {
                  std::string text = trimmed(rowTexts(cells)[static_cast<std::size_t>(row)]);
@@ -114,7 +111,7 @@ TEST_P(WholeFrames, WhileTheMenuSelectionMoves) {
     build(programs);
     FrameLog log;
     bool shown = false;  // the blank frames of the boot come before the menu
-    play({waitFor("p10.bf"), press(BUTTON_DOWN, 24), press(BUTTON_UP, 24)}, 1200,
+    play({waitFor("p10.bf"), press(BUTTON_DOWN, 24), press(BUTTON_UP, 24)},
          noting(log, [&shown](const ScreenCells& cells) -> std::string {
              shown = shown || showsText(cells, "p10.bf");
              if (!shown) return "";
@@ -124,7 +121,7 @@ TEST_P(WholeFrames, WhileTheMenuSelectionMoves) {
              for (int row = 0; row < SCREEN_ROWS; ++row) {
                  int inverted = 0;
                  for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-                     inverted += tileAt(cells, row, column) >= INVERTED;
+                     inverted += tileAt(cells, row, column) >= TILE_INVERTED;
                  }
                  std::string where = "row " + std::to_string(row);
                  bool bar = row == 0 || row == SCREEN_ROWS - 1;
@@ -154,12 +151,12 @@ TEST_P(WholeFrames, WhileTheKeyboardComesAndGoes) {
     Steps line = {keyboardShownWait(), press(BUTTON_RIGHT, 3), press(BUTTON_DOWN, 9), press(BUTTON_A),
                   press(BUTTON_START)};
     FrameLog log;
-    play(line + line + line + line + line, 1200, noting(log, [](const ScreenCells& cells) -> std::string {
+    play(line + line + line + line + line, noting(log, [](const ScreenCells& cells) -> std::string {
              if (!showsText(cells, "A B C D E F G H I J")) return "";
              std::vector<int> marked;
              for (int row = FIRST_KEY_ROW; row < SCREEN_ROWS; ++row) {
                  for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-                     if (tileAt(cells, row, column) >= INVERTED) marked.push_back(row * SCREEN_COLUMNS + column);
+                     if (tileAt(cells, row, column) >= TILE_INVERTED) marked.push_back(row * SCREEN_COLUMNS + column);
                  }
              }
              bool oneKey = !marked.empty() && marked.back() - marked.front() + 1 == static_cast<int>(marked.size()) &&
